@@ -1,0 +1,17 @@
+// Generadores: the pictures of the program's run directory, one function per kind of picture.
+//
+// Each writes its files under the run directory given (which must exist), creating the
+// subdirectories it needs, and returns false when a file cannot be written. All are
+// deterministic: the same build writes the same bytes.
+#ifndef GENERADORES_H
+#define GENERADORES_H
+
+#include <string>
+
+// Creates a directory and its parents; true when it exists afterwards.
+bool Crea_Directorio(const std::string& ruta);
+
+// "Imagen/Icono/Icono.png": the window icon, a small tree with alpha.
+bool Genera_Icono(const std::string& directorio);
+
+#endif

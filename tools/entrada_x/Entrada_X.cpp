@@ -1,0 +1,96 @@
+// Entrada_X: XTest input and the window-close request.
+#include "Entrada_X.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+// Time for the X server's events to reach the program's own connection after a sync.
+static const int RETARDO_EVENTOS_MS = 30;
+
+// Opens the display named by DISPLAY, or aborts the test program.
+static Display* Abre_Pantalla() {
+    Display* d = XOpenDisplay(NULL);
+    if (!d) {
+        fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
+                getenv("DISPLAY") ? getenv("DISPLAY") : "");
+        abort();
+    }
+    return d;
+}
+
+// The top-level window (a child of the root) whose name is titulo, or 0.
+static Window Busca_Por_Nombre(Display* d, const std::string& titulo) {
+    Window raiz, padre, *hijos = NULL;
+    unsigned int n = 0;
+    Window hallada = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &raiz, &padre, &hijos, &n)) return 0;
+    for (unsigned int i = 0; i < n && !hallada; i++) {
+        char* nombre = NULL;
+        if (XFetchName(d, hijos[i], &nombre) && nombre) {
+            if (titulo == nombre) hallada = hijos[i];
+            XFree(nombre);
+        }
+    }
+    if (hijos) XFree(hijos);
+    return hallada;
+}
+
+c_entrada_x::c_entrada_x(t_ventana_x ventana) : pantalla(Abre_Pantalla()), ventana(ventana) {}
+
+c_entrada_x::c_entrada_x(const std::string& titulo, double segundos) : pantalla(Abre_Pantalla()) {
+    auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    while (!(ventana = Busca_Por_Nombre(pantalla, titulo)) &&
+           std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+c_entrada_x::~c_entrada_x() { XCloseDisplay(pantalla); }
+
+void c_entrada_x::mueve(int x, int y) {
+    int rx = 0, ry = 0;
+    Window hijo;
+    XTranslateCoordinates(pantalla, ventana, DefaultRootWindow(pantalla), x, y, &rx, &ry, &hijo);
+    XTestFakeMotionEvent(pantalla, DefaultScreen(pantalla), rx, ry, CurrentTime);
+    sincroniza();
+}
+
+void c_entrada_x::tecla(unsigned long keysym, bool pulsada) {
+    // Keys go to the focus window; without a window manager nobody else gives it the focus.
+    XSetInputFocus(pantalla, ventana, RevertToPointerRoot, CurrentTime);
+    KeyCode codigo = XKeysymToKeycode(pantalla, keysym);
+    XTestFakeKeyEvent(pantalla, codigo, pulsada ? True : False, CurrentTime);
+    sincroniza();
+}
+
+void c_entrada_x::pulsa(unsigned long keysym) {
+    tecla(keysym, true);
+    tecla(keysym, false);
+}
+
+void c_entrada_x::boton(int n, bool pulsado) {
+    XTestFakeButtonEvent(pantalla, n, pulsado ? True : False, CurrentTime);
+    sincroniza();
+}
+
+void c_entrada_x::cierra() {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = ventana;
+    e.xclient.message_type = XInternAtom(pantalla, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(pantalla, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(pantalla, ventana, False, NoEventMask, &e);
+    sincroniza();
+}
+
+void c_entrada_x::sincroniza() {
+    XSync(pantalla, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(RETARDO_EVENTOS_MS));
+}

@@ -1,0 +1,155 @@
+// Escritura_Imagenes: PNG through libpng, JPEG through libjpeg, raw bytes through stdio.
+//
+// Each file is written under a temporary name and renamed into place once complete.
+#include "Escritura_Imagenes.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <png.h>
+#include <setjmp.h>
+
+//----------------------------------------------------------------------------------------------
+// Helpers
+//----------------------------------------------------------------------------------------------
+
+// Opens a temporary file beside the destination.
+static FILE* Abre_Temporal(const std::string& ruta) { return fopen((ruta + ".tmp").c_str(), "wb"); }
+
+// Closes the temporary file and moves it into place, or removes it on failure.
+static bool Cierra_Temporal(FILE* f, const std::string& ruta, bool bien) {
+    bien = (fclose(f) == 0) && bien;
+    std::string temporal = ruta + ".tmp";
+    if (bien) bien = rename(temporal.c_str(), ruta.c_str()) == 0;
+    if (!bien) remove(temporal.c_str());
+    return bien;
+}
+
+// libpng colour type for a channel count.
+static int Tipo_Color_PNG(int canales) {
+    switch (canales) {
+    case 1: return PNG_COLOR_TYPE_GRAY;
+    case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
+    case 3: return PNG_COLOR_TYPE_RGB;
+    default: return PNG_COLOR_TYPE_RGBA;
+    }
+}
+
+// Writes rows of the given byte width with libpng; palette optional.
+static bool Escribe_PNG_Filas(const std::string& ruta, int ancho, int alto, int bits, int tipo,
+                              const unsigned char* datos, size_t bytes_fila,
+                              const std::vector<unsigned char>* paleta) {
+    FILE* f = Abre_Temporal(ruta);
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    png_infop info = png ? png_create_info_struct(png) : NULL;
+    bool bien = png && info;
+    if (bien && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, ancho, alto, bits, tipo, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        std::vector<png_color> colores;
+        if (paleta) {
+            for (size_t i = 0; i + 2 < paleta->size(); i += 3)
+                colores.push_back({(*paleta)[i], (*paleta)[i + 1], (*paleta)[i + 2]});
+            png_set_PLTE(png, info, colores.data(), static_cast<int>(colores.size()));
+        }
+        png_write_info(png, info);
+        for (int y = 0; y < alto; y++)
+            png_write_row(png, const_cast<unsigned char*>(datos + y * bytes_fila));
+        png_write_end(png, info);
+    } else {
+        bien = false;
+    }
+    png_destroy_write_struct(png ? &png : NULL, info ? &info : NULL);
+    return Cierra_Temporal(f, ruta, bien);
+}
+
+//----------------------------------------------------------------------------------------------
+// Writers
+//----------------------------------------------------------------------------------------------
+
+bool Escribe_PNG(const std::string& ruta, const t_imagen& imagen) {
+    return Escribe_PNG_Filas(ruta, imagen.ancho, imagen.alto, 8, Tipo_Color_PNG(imagen.canales),
+                             imagen.pixeles.data(),
+                             static_cast<size_t>(imagen.ancho) * imagen.canales, NULL);
+}
+
+bool Escribe_PNG_Paleta(const std::string& ruta, int ancho, int alto,
+                        const std::vector<unsigned char>& indices,
+                        const std::vector<unsigned char>& paleta) {
+    return Escribe_PNG_Filas(ruta, ancho, alto, 8, PNG_COLOR_TYPE_PALETTE, indices.data(),
+                             static_cast<size_t>(ancho), &paleta);
+}
+
+bool Escribe_PNG_16(const std::string& ruta, const t_imagen& imagen) {
+    // PNG stores 16-bit samples big-endian; v * 257 maps 0..255 onto 0..65535.
+    std::vector<unsigned char> datos(imagen.pixeles.size() * 2);
+    for (size_t i = 0; i < imagen.pixeles.size(); i++) {
+        datos[2 * i] = imagen.pixeles[i];
+        datos[2 * i + 1] = imagen.pixeles[i];
+    }
+    return Escribe_PNG_Filas(ruta, imagen.ancho, imagen.alto, 16, Tipo_Color_PNG(imagen.canales),
+                             datos.data(), static_cast<size_t>(imagen.ancho) * imagen.canales * 2,
+                             NULL);
+}
+
+// libjpeg reports errors through a callback; this one jumps back to the writer.
+struct t_error_jpeg {
+    jpeg_error_mgr base;
+    jmp_buf salto;
+};
+
+static void Salta_Error_JPEG(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<t_error_jpeg*>(cinfo->err)->salto, 1);
+}
+
+bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad) {
+    if (imagen.canales != 1 && imagen.canales != 3) return false;
+    FILE* f = Abre_Temporal(ruta);
+    if (!f) return false;
+    jpeg_compress_struct cinfo;
+    t_error_jpeg error;
+    cinfo.err = jpeg_std_error(&error.base);
+    error.base.error_exit = Salta_Error_JPEG;
+    bool bien = true;
+    if (setjmp(error.salto) == 0) {
+        jpeg_create_compress(&cinfo);
+        jpeg_stdio_dest(&cinfo, f);
+        cinfo.image_width = imagen.ancho;
+        cinfo.image_height = imagen.alto;
+        cinfo.input_components = imagen.canales;
+        cinfo.in_color_space = imagen.canales == 3 ? JCS_RGB : JCS_GRAYSCALE;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, calidad, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        const size_t bytes_fila = static_cast<size_t>(imagen.ancho) * imagen.canales;
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW fila =
+                const_cast<unsigned char*>(&imagen.pixeles[cinfo.next_scanline * bytes_fila]);
+            jpeg_write_scanlines(&cinfo, &fila, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+    } else {
+        bien = false;
+    }
+    jpeg_destroy_compress(&cinfo);
+    return Cierra_Temporal(f, ruta, bien);
+}
+
+bool Escribe_Bytes(const std::string& ruta, const std::vector<unsigned char>& bytes) {
+    FILE* f = Abre_Temporal(ruta);
+    if (!f) return false;
+    bool bien = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return Cierra_Temporal(f, ruta, bien);
+}
+
+std::vector<unsigned char> Lee_Bytes(const std::string& ruta) {
+    std::vector<unsigned char> bytes;
+    FILE* f = fopen(ruta.c_str(), "rb");
+    if (!f) return bytes;
+    unsigned char bloque[65536];
+    size_t n;
+    while ((n = fread(bloque, 1, sizeof bloque, f)) > 0) bytes.insert(bytes.end(), bloque, bloque + n);
+    fclose(f);
+    return bytes;
+}
