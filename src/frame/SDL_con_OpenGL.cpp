@@ -1,0 +1,266 @@
+// SDL_con_OpenGL: start-up, capability record, default 3D state and the frame itself.
+//
+// The constructor brings SDL up and opens the window (Inicia_SDL_con_GL), then fills the
+// frame controller's defaults. Each frame is empieza() ... termina(); termina presents the frame,
+// reads the input and waits out the rest of the 40 ms period.
+#include "SDL_con_OpenGL.h"
+
+#include <SDL/SDL_image.h>
+#include <SDL/SDL_opengl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+static const char* const RUTA_ICONO = "Imagen/Icono/Icono.png";
+static const char* const TITULO_VENTANA = "Quelvaro.";
+static const Uint32 PERIODO_FRAME_MS = 40;
+
+// The four extensions whose presence the frame controller records, in the order they are tested.
+static const char* const NOMBRES_EXTENSIONES[4] = {
+    "GL_ARB_texture_cube_map",
+    "GL_ARB_multitexture",
+    "GL_ARB_texture_env_combine",
+    "GL_ARB_texture_env_dot3",
+};
+
+SDL_Surface* c_sdl_con_opengl::pantalla = NULL;
+
+//----------------------------------------------------------------------------------------------
+// Start-up
+//----------------------------------------------------------------------------------------------
+
+// Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
+static void Falla_Inicio(const char* mensaje, const char* detalle) {
+    fprintf(stderr, "%s%s\n", mensaje, detalle);
+    fflush(stderr);
+    exit(1);
+}
+
+// Brings SDL up and opens the OpenGL window, in the order the window system expects.
+void Inicia_SDL_con_GL() {
+    // Registered before SDL_Init so that every exit below shuts SDL down too.
+    atexit(SDL_Quit);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0)
+        Falla_Inicio("No se pudo iniciar la libreria SDL: ", SDL_GetError());
+
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info == NULL) Falla_Inicio("No se pudo obtener el VideoInfo: ", SDL_GetError());
+
+    // Only 16 and 32 bits are taken from the display; anything else opens at 16.
+    int profundidad = info->vfmt->BitsPerPixel;
+    if (profundidad != 16 && profundidad != 32) profundidad = 16;
+
+    // Double buffering is asked for through the GL attribute, never with SDL_DOUBLEBUF.
+    Uint32 banderas = SDL_OPENGL | SDL_HWPALETTE;
+    if (info->hw_available) banderas |= SDL_HWSURFACE;
+
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+
+    c_sdl_con_opengl::pantalla =
+        SDL_SetVideoMode(ANCHO_VENTANA, ALTO_VENTANA, profundidad, banderas);
+    if (c_sdl_con_opengl::pantalla == NULL)
+        Falla_Inicio("No se pudo iniciar el modo de pantalla: ", SDL_GetError());
+
+    SDL_WM_SetCaption(TITULO_VENTANA, NULL);
+
+    if (SDL_EnableKeyRepeat(1, 30) != 0)
+        Falla_Inicio("Falla activando repeticion de teclas: ", SDL_GetError());
+
+    // The icon is mandatory; the message names the path, not the library's error.
+    SDL_Surface* icono = IMG_Load(RUTA_ICONO);
+    if (icono == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
+    SDL_WM_SetIcon(icono, NULL);
+    SDL_FreeSurface(icono);
+}
+
+// Opens the window and sets every default of the frame controller.
+c_sdl_con_opengl::c_sdl_con_opengl() {
+    // Fields that the first termina() fills in start at zero.
+    memset(&evento, 0, sizeof evento);
+    teclado = NULL;
+    raton_botones = 0;
+    raton_x = raton_y = raton_rel_x = raton_rel_y = 0;
+    t_espera = 0;
+    memset(texto_info, 0, sizeof texto_info);
+
+    Inicia_SDL_con_GL();
+
+    t_frame = PERIODO_FRAME_MS;
+    t_siguiente = SDL_GetTicks() + t_frame;
+    srand(static_cast<unsigned>(time(NULL)));
+
+    salir = false;
+    for (int i = 0; i < 3; i++) rotacion[i] = 0.0f;
+    posicion_camara[0] = 0.0f;
+    posicion_camara[1] = 0.0f;
+    posicion_camara[2] = 4.0f;
+    for (int i = 0; i < 3; i++) enfoque_camara[i] = 0.0f;
+    color_material_previo = iluminacion_previa = false;
+    ver_enfoque = false;
+    tam_max_cube_map = unidades_textura = 0;
+    ext_cube_map = ext_multitexture = ext_env_combine = ext_env_dot3 = false;
+
+    compatible();
+    configuracion_3D();
+}
+
+// Shuts SDL down; the frame controller owns no OpenGL object of its own.
+c_sdl_con_opengl::~c_sdl_con_opengl() {
+    SDL_FreeSurface(pantalla);
+    pantalla = NULL;
+    SDL_Quit();
+}
+
+//----------------------------------------------------------------------------------------------
+// Capability record
+//----------------------------------------------------------------------------------------------
+
+// Records the driver's cube-map size, texture units and the four extensions of interest.
+void c_sdl_con_opengl::compatible() {
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &tam_max_cube_map);
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades_textura);
+    compatible(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+}
+
+// Sets the flag of every one of the four extensions named, as a whole token, in the string.
+void c_sdl_con_opengl::compatible(const char* extensiones) {
+    // A driver without an extension string offers none of them.
+    if (extensiones == NULL) return;
+
+    // strtok writes into what it splits, and the driver's string must stay as it is.
+    char* copia = new char[strlen(extensiones) + 1];
+    strcpy(copia, extensiones);
+
+    bool* banderas[4] = {&ext_cube_map, &ext_multitexture, &ext_env_combine, &ext_env_dot3};
+    for (char* nombre = strtok(copia, " "); nombre != NULL; nombre = strtok(NULL, " ")) {
+        for (int i = 0; i < 4; i++)
+            if (strcmp(nombre, NOMBRES_EXTENSIONES[i]) == 0) *banderas[i] = true;
+    }
+    delete[] copia;
+}
+
+//----------------------------------------------------------------------------------------------
+// Default 3D state
+//----------------------------------------------------------------------------------------------
+
+// Puts OpenGL in the frame controller's default 3D state.
+void c_sdl_con_opengl::configuracion_3D() {
+    // Light grey, the same grey as the fog.
+    glClearColor(0.7f, 0.7f, 0.7f, 0.0f);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearStencil(0);
+
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    glViewport(0, 0, ANCHO_VENTANA, ALTO_VENTANA);
+
+    // The aspect ratio is 4/3 rounded to single precision. The far distance is negative on
+    // purpose: GLU's matrix then maps every point beyond the near plane below depth 1, so nothing
+    // is clipped at a distance (the environment box's corners stand some 1732 units away).
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(4.0f / 3.0f), 0.5, -1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    // Configured here, switched on by whoever needs them.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glAlphaFunc(GL_GREATER, 0.5f);
+
+    // Fog is prepared but left off; the J key turns it on.
+    color_niebla[0] = color_niebla[1] = color_niebla[2] = 0.7f;
+    color_niebla[3] = 0.0f;
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+    glFogf(GL_FOG_START, 20.0f);
+    glFogf(GL_FOG_END, 60.0f);
+    glFogfv(GL_FOG_COLOR, color_niebla);
+    glDisable(GL_FOG);
+
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glDisable(GL_LIGHT2);
+}
+
+//----------------------------------------------------------------------------------------------
+// The frame
+//----------------------------------------------------------------------------------------------
+
+// Applies the camera's look-at transform to the current (model-view) matrix.
+static void Mira(const float ojo[3], const float enfoque[3]) {
+    gluLookAt(ojo[0], ojo[1], ojo[2], enfoque[0], enfoque[1], enfoque[2], 0.0, 1.0, 0.0);
+}
+
+// Turns the scene about the world origin: X first, then Y, then Z.
+static void Gira_Escena(const float rotacion[3]) {
+    glRotatef(rotacion[0], 1.0f, 0.0f, 0.0f);
+    glRotatef(rotacion[1], 0.0f, 1.0f, 0.0f);
+    glRotatef(rotacion[2], 0.0f, 0.0f, 1.0f);
+}
+
+// Begins a frame: clears it and sets the camera and scene rotation.
+void c_sdl_con_opengl::empieza() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    Mira(posicion_camara, enfoque_camara);
+    Gira_Escena(rotacion);
+}
+
+// Ends a frame: marker, present, input, frame wait. Returns whether the user asked to quit.
+bool c_sdl_con_opengl::termina() {
+    if (ver_enfoque) {
+        // The marker stands at the target without the scene rotation: the centre of the window.
+        glLoadIdentity();
+        Mira(posicion_camara, enfoque_camara);
+        ver_enfoque_camara();
+    }
+    glFlush();
+    SDL_GL_SwapBuffers();
+    leer_teclado();
+    espera_frame();
+    return salir;
+}
+
+// Waits out the rest of the frame period with the real clock.
+void c_sdl_con_opengl::espera_frame() {
+    Espera_Frame(t_siguiente, t_espera, t_frame, SDL_GetTicks, SDL_Delay);
+}
+
+// The frame wait: sleep to the due tick, or restart the schedule when the frame is late.
+void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),
+                  void (*dormir)(Uint32)) {
+    // Unsigned on purpose: a frame that is late wraps to a huge remainder, above t_frame.
+    Uint32 resto = t_siguiente - reloj();
+    t_espera = resto;
+    if (resto == 0 || resto >= t_frame) {
+        // Lost time is not made up: the schedule starts again from now.
+        t_siguiente = reloj() + t_frame;
+    } else {
+        dormir(resto);
+        // Exactly one period after the previous due tick, so frames that keep up do not drift.
+        t_siguiente += t_frame;
+    }
+}

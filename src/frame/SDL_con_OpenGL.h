@@ -1,0 +1,90 @@
+// SDL_con_OpenGL: the frame controller.
+//
+// Owns the 640 by 480 SDL 1.2 window and its OpenGL context, the camera (eye, target and three
+// scene rotation angles), the keyboard and mouse state, the 40 ms frame pacing, the default 3D
+// state, the 2D overlay with its status lines, and the screen capture. An application creates
+// exactly one, before any other object that holds OpenGL names, and destroys it last.
+//
+// Needs: SDL 1.2, OpenGL 1.x, GLU; the image module (capture), the text module (status lines)
+// and the environment module (frames begun with an environment box).
+#ifndef SDL_CON_OPENGL_H
+#define SDL_CON_OPENGL_H
+
+#include <SDL/SDL.h>
+
+class c_fuente_bitmap;
+class c_entorno;
+
+// Window size in pixels, fixed for the whole run.
+const int ANCHO_VENTANA = 640;
+const int ALTO_VENTANA = 480;
+
+// Opens SDL, the window and its OpenGL context; ends the process with status 1 on failure.
+void Inicia_SDL_con_GL();
+
+// One step of the frame wait, given the clock and the sleep to use. The frame controller passes
+// SDL_GetTicks and SDL_Delay; tests pass their own readings.
+void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),
+                  void (*dormir)(Uint32));
+
+// Saves the current OpenGL viewport as a 24-bit BMP file, top row first.
+void Captura_Pantalla(const char* ruta);
+
+class c_sdl_con_opengl {
+  public:
+    static SDL_Surface* pantalla;
+
+    int tam_max_cube_map;
+    int unidades_textura;
+    bool ext_cube_map;
+    bool ext_multitexture;
+    bool ext_env_combine;
+    bool ext_env_dot3;
+    bool ver_enfoque;
+    SDL_Event evento;
+    Uint8* teclado;
+    Uint8 raton_botones;
+    int raton_x, raton_y;
+    int raton_rel_x, raton_rel_y;
+    bool salir;
+    bool color_material_previo;
+    bool iluminacion_previa;
+    Uint32 t_frame;
+    Uint32 t_siguiente;
+    Uint32 t_espera;
+    float rotacion[3];
+    float posicion_camara[3];
+    float enfoque_camara[3];
+    char texto_info[80];
+    float color_niebla[4];
+
+    c_sdl_con_opengl();
+    ~c_sdl_con_opengl();
+    c_sdl_con_opengl(const c_sdl_con_opengl&) = delete;
+    c_sdl_con_opengl& operator=(const c_sdl_con_opengl&) = delete;
+
+    // Start-up and per-frame work.
+    void compatible();
+    void compatible(const char* extensiones);
+    void configuracion_3D();
+    void empieza();
+    void empieza(c_entorno* entorno);
+    bool termina();
+    void espera_frame();
+
+    // Input and camera control.
+    void leer_teclado();
+    void ver_enfoque_camara();
+    void profundidad(float& valor) const;
+
+    // 2D overlay and status lines.
+    void empieza_ortho_2D();
+    void termina_ortho_2D();
+    char* info_t_espera_frames();
+    char* info_posicion();
+    char* info_rotacion();
+    char* info_estados();
+    void ver_info(c_fuente_bitmap* fuente, const char* titulo);
+};
+
+#endif
