@@ -1,0 +1,76 @@
+// End to end: the real executable in a scratch run directory, driven through the X server.
+#include "Entrada_X.h"
+#include "Programa.h"
+#include "Pruebas_GL.h"
+
+#include <X11/keysym.h>
+#include <cstdio>
+
+// Time allowed for a run that should end on its own or on a quit request.
+static const double LIMITE_S = 30.0;
+
+TEST(Programa, MissingIconEndsWithItsMessage) {
+    std::string dir = Copia_Directorio_Ejecucion();
+    ASSERT_EQ(0, remove((dir + "/Imagen/Icono/Icono.png").c_str()));
+    t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S);
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(1, r.estado);
+    EXPECT_EQ("No se pudo cargar: Imagen/Icono/Icono.png\n", r.error);
+}
+
+TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
+    struct {
+        const char* driver;
+        const char* mensaje;
+    } const casos[] = {
+        // SDL's dummy driver has no OpenGL: the video mode cannot be set.
+        {"SDL_VIDEODRIVER=dummy", "No se pudo iniciar el modo de pantalla: "},
+        {"SDL_VIDEODRIVER=no_such_driver", "No se pudo iniciar la libreria SDL: "},
+    };
+    std::string dir = Copia_Directorio_Ejecucion();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.driver);
+        t_resultado r = Ejecuta_Programa(dir, {c.driver}, nullptr, LIMITE_S);
+        EXPECT_EQ(1, r.estado);
+        std::string mensaje = c.mensaje;
+        ASSERT_GT(r.error.size(), mensaje.size()) << r.error;
+        EXPECT_EQ(mensaje, r.error.substr(0, mensaje.size()));
+        // One line: the message, the library's reason, the line end.
+        EXPECT_EQ(r.error.size() - 1, r.error.find('\n')) << r.error;
+    }
+}
+
+// Runs the program until its window appears, lets it draw, then applies the quit gesture.
+static t_resultado Ejecuta_Y_Sal(void (*sal)(c_entrada_x&)) {
+    std::string dir = Copia_Directorio_Ejecucion();
+    bool vista = false;
+    t_resultado r = Ejecuta_Programa(
+        dir, {},
+        [&] {
+            c_entrada_x x("Quelvaro.", LIMITE_S);
+            vista = x.valida();
+            if (!vista) return;
+            SDL_Delay(500); // a dozen frames
+            sal(x);
+        },
+        LIMITE_S);
+    EXPECT_TRUE(vista) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
+    return r;
+}
+
+TEST(Programa, EscapeEndsTheRunWithStatusZero) {
+    t_resultado r = Ejecuta_Y_Sal([](c_entrada_x& x) {
+        x.mueve(320, 240);
+        x.pulsa(XK_Escape);
+    });
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado);
+    EXPECT_EQ("", r.error);
+}
+
+TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZero) {
+    t_resultado r = Ejecuta_Y_Sal([](c_entrada_x& x) { x.cierra(); });
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado);
+    EXPECT_EQ("", r.error);
+}

@@ -1,0 +1,24 @@
+// Programa: runs the real executable for end-to-end tests.
+//
+// The program is started in a directory of the test's choosing (normally a scratch copy of the
+// run directory), with its standard error captured, and is driven while it runs.
+#ifndef PROGRAMA_H
+#define PROGRAMA_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct t_resultado {
+    bool termino = false; // false when it had to be killed after the time limit
+    int estado = -1;      // exit status when it exited normally, -1 otherwise
+    std::string error;    // everything it wrote to standard error
+};
+
+// Runs the program in directorio with the extra environment entries ("NAME=value"), calls
+// durante (if given) while it runs, then waits up to segundos for it to end.
+t_resultado Ejecuta_Programa(const std::string& directorio,
+                             const std::vector<std::string>& entorno,
+                             const std::function<void()>& durante, double segundos);
+
+#endif

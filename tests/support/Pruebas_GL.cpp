@@ -1,0 +1,131 @@
+// Pruebas_GL: window, scratch directories and pixel probes for the GL tests.
+#include "Pruebas_GL.h"
+
+#include <SDL/SDL_opengl.h>
+#include <SDL/SDL_syswm.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+//----------------------------------------------------------------------------------------------
+// Scratch directories
+//----------------------------------------------------------------------------------------------
+
+// Scratch directories made by this test program, removed when it ends.
+static std::vector<std::string>& Temporales() {
+    static std::vector<std::string> lista;
+    return lista;
+}
+
+static void Borra_Temporales() {
+    std::error_code error;
+    for (const std::string& d : Temporales()) fs::remove_all(d, error);
+}
+
+std::string Directorio_Ejecucion() { return IMPOSTORES_RUN_DIR; }
+
+std::string Directorio_Temporal() {
+    if (Temporales().empty()) atexit(Borra_Temporales);
+    std::string plantilla = (fs::temp_directory_path() / "impostores-XXXXXX").string();
+    std::vector<char> nombre(plantilla.begin(), plantilla.end());
+    nombre.push_back('\0');
+    if (!mkdtemp(nombre.data())) {
+        perror("mkdtemp");
+        abort();
+    }
+    Temporales().push_back(nombre.data());
+    return nombre.data();
+}
+
+std::string Copia_Directorio_Ejecucion() {
+    std::string destino = Directorio_Temporal();
+    fs::copy(Directorio_Ejecucion(), destino,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return destino;
+}
+
+//----------------------------------------------------------------------------------------------
+// Window
+//----------------------------------------------------------------------------------------------
+
+c_sdl_con_opengl* Ventana() {
+    static c_sdl_con_opengl* sdl = nullptr;
+    if (!sdl) {
+        if (chdir(Copia_Directorio_Ejecucion().c_str()) != 0) {
+            perror("chdir");
+            abort();
+        }
+        sdl = new c_sdl_con_opengl;
+    }
+    return sdl;
+}
+
+t_ventana_x Ventana_SDL() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1) return 0;
+    // Key events go to the top-level window SDL creates, not to its drawing child.
+    return info.info.x11.wmwindow;
+}
+
+void Restablece_Estado() {
+    c_sdl_con_opengl* sdl = Ventana();
+    sdl->configuracion_3D();
+    for (int i = 0; i < 3; i++) sdl->rotacion[i] = sdl->enfoque_camara[i] = 0.0f;
+    sdl->posicion_camara[0] = sdl->posicion_camara[1] = 0.0f;
+    sdl->posicion_camara[2] = 4.0f;
+    sdl->ver_enfoque = false;
+    sdl->salir = false;
+    glPointSize(1.0f);
+    glLineWidth(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glListBase(0);
+}
+
+//----------------------------------------------------------------------------------------------
+// Probes
+//----------------------------------------------------------------------------------------------
+
+t_rgba Lee_Pixel(int x, int y) {
+    unsigned char p[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult Pixel_Cerca(int x, int y, int r, int g, int b, int tolerancia) {
+    t_rgba p = Lee_Pixel(x, y);
+    if (std::abs(p.r - r) <= tolerancia && std::abs(p.g - g) <= tolerancia &&
+        std::abs(p.b - b) <= tolerancia)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << "): expected (" << r << ", " << g << ", " << b
+           << ") +/- " << tolerancia << ", found (" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+::testing::AssertionResult Pixel_Distinto(int x, int y, int r, int g, int b, int tolerancia) {
+    t_rgba p = Lee_Pixel(x, y);
+    if (std::abs(p.r - r) > tolerancia || std::abs(p.g - g) > tolerancia ||
+        std::abs(p.b - b) > tolerancia)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << "): expected anything but (" << r << ", " << g
+           << ", " << b << "), found (" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+::testing::AssertionResult Cerca(const char* que, float esperado, float hallado,
+                                 float tolerancia) {
+    if (std::fabs(esperado - hallado) <= tolerancia) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << que << ": expected " << esperado << ", found " << hallado;
+}

@@ -1,0 +1,54 @@
+// Pruebas_GL: the shared set-up of the tests that need the real window and OpenGL context.
+//
+// SDL 1.2 has one window per process, so every test of a program shares the one frame
+// controller that Ventana() opens on first use, inside a scratch copy of the run directory.
+// Pixel probes read the frame being drawn (the back buffer) and report, on failure, which pixel
+// was probed, what was expected and what was found.
+#ifndef PRUEBAS_GL_H
+#define PRUEBAS_GL_H
+
+#include "Entrada_X.h"
+#include "SDL_con_OpenGL.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// A pixel as read back from the frame.
+struct t_rgba {
+    int r, g, b, a;
+};
+
+// The directory the build lays the program and its data out in.
+std::string Directorio_Ejecucion();
+
+// A new empty scratch directory, removed at the end of the test program.
+std::string Directorio_Temporal();
+
+// A scratch copy of the run directory (the executable and its data).
+std::string Copia_Directorio_Ejecucion();
+
+// The test program's frame controller, opened on first use with the working directory moved to a
+// scratch copy of the run directory, so that relative data paths resolve and files written by
+// the tests stay out of the build.
+c_sdl_con_opengl* Ventana();
+
+// The X window of the test program's SDL window, the one that takes keys and mouse.
+t_ventana_x Ventana_SDL();
+
+// Puts the frame controller and OpenGL back in their default state between tests.
+void Restablece_Estado();
+
+// The pixel at window column x, row y (row 0 at the bottom, as OpenGL counts).
+t_rgba Lee_Pixel(int x, int y);
+
+// Whether the pixel at (x, y) is within tolerancia of (r, g, b) in every channel.
+::testing::AssertionResult Pixel_Cerca(int x, int y, int r, int g, int b, int tolerancia = 8);
+
+// Whether the pixel at (x, y) differs from (r, g, b) by more than tolerancia in some channel.
+::testing::AssertionResult Pixel_Distinto(int x, int y, int r, int g, int b, int tolerancia = 8);
+
+// Whether two floats match within tolerancia, naming what was compared.
+::testing::AssertionResult Cerca(const char* que, float esperado, float hallado,
+                                 float tolerancia = 1e-5f);
+
+#endif
