@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sourced by the other scripts: when there is no display, starts a virtual one (Xvfb, 24-bit,
+# with Mesa's software renderer behind GLX), exports DISPLAY and stops it when the script exits.
+
+pantalla_virtual() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local fifo numero
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  # -displayfd picks a free display number, so several runs can share the machine.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  PANTALLA_VIRTUAL_PID=$!
+  read -r -t 20 numero <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "${numero:-}" ]; then
+    echo "The virtual display (Xvfb) did not start." >&2
+    return 1
+  fi
+  export DISPLAY=":$numero"
+  trap 'kill "$PANTALLA_VIRTUAL_PID" 2>/dev/null || true' EXIT
+}
