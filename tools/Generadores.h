@@ -14,4 +14,11 @@ bool Crea_Directorio(const std::string& ruta);
 // "Imagen/Icono/Icono.png": the window icon, a small tree with alpha.
 bool Genera_Icono(const std::string& directorio);
 
+// "Imagen/Arboles/Tierra_Cuarteada_2.jpg": cracked dry earth, RGB, seamless when repeated.
+bool Genera_Tierra(const std::string& directorio);
+
+// "Imagen/Arboles/Arbol_N.png" and "Arbol_N_Arriba.png", N = 1 to 3: three kinds of tree seen
+// from the side and from above, RGBA on a transparent ground, the trunk's foot on the bottom edge.
+bool Genera_Arboles(const std::string& directorio);
+
 #endif

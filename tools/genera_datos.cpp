@@ -30,6 +30,8 @@ int main(int argc, char* argv[]) {
     };
     const t_generador generadores[] = {
         {"icono", Genera_Icono},
+        {"tierra", Genera_Tierra},
+        {"arboles", Genera_Arboles},
     };
     if (!Crea_Directorio(directorio)) {
         fprintf(stderr, "genera_datos: no se pudo crear %s\n", directorio.c_str());
