@@ -1,0 +1,153 @@
+// Impostores: vector helpers, view-aligned and point-facing impostor transforms.
+//
+// Every transform works on a copy of the model-view matrix and touches only the upper-left 3 by 3
+// block; the translation column (M[12], M[13], M[14]) and the projective row (M[3], M[7], M[11],
+// M[15]) go back to OpenGL exactly as they were read.
+#include "Impostores.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// The eye's axes, as columns of the orientation block.
+static const float EJE_X[3] = {1.0f, 0.0f, 0.0f};
+static const float EJE_Y[3] = {0.0f, 1.0f, 0.0f};
+static const float EJE_Z[3] = {0.0f, 0.0f, 1.0f};
+
+//----------------------------------------------------------------------------------------------
+// Vector helpers
+//----------------------------------------------------------------------------------------------
+
+// Cross product, written component by component.
+void ProdVectorial(float* a, float* b, float* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// Normalises in place; the length is taken in single precision.
+void Normaliza(float* v) {
+    float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    // A zero vector is divided by 1 instead of 0, so it stays zero rather than turning to NaN.
+    if (l == 0.0f) l = 1.0f;
+    v[0] /= l;
+    v[1] /= l;
+    v[2] /= l;
+}
+
+// Point transform by a column-major matrix; all three results are formed before v is written.
+void MulVecMat(float* v, float* m) {
+    float x = m[0] * v[0] + m[4] * v[1] + m[8] * v[2] + m[12];
+    float y = m[1] * v[0] + m[5] * v[1] + m[9] * v[2] + m[13];
+    float z = m[2] * v[0] + m[6] * v[1] + m[10] * v[2] + m[14];
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+}
+
+//----------------------------------------------------------------------------------------------
+// Matrix helpers
+//----------------------------------------------------------------------------------------------
+
+// Writes column c (0, 1 or 2) of the orientation block of m: the eye-space image of local X, Y
+// or Z.
+static void Pon_Columna(float* m, int c, const float* v) {
+    m[4 * c] = v[0];
+    m[4 * c + 1] = v[1];
+    m[4 * c + 2] = v[2];
+}
+
+// The unit eye-space direction from the local origin towards the local point p, or zero when p
+// is the origin. Transforming p as a point and taking the translation off again leaves only
+// the turn and scale of m acting on it, so the direction does not depend on where the object is.
+static void Direccion_Hacia(float* p, float* m, float* n) {
+    n[0] = p[0];
+    n[1] = p[1];
+    n[2] = p[2];
+    MulVecMat(n, m);
+    n[0] -= m[12];
+    n[1] -= m[13];
+    n[2] -= m[14];
+    Normaliza(n);
+}
+
+//----------------------------------------------------------------------------------------------
+// View-aligned impostors
+//----------------------------------------------------------------------------------------------
+
+// Orientation block becomes the identity: local axes are the eye's axes, any scale dropped.
+void Impostor_Esferico() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    Pon_Columna(m, 0, EJE_X);
+    Pon_Columna(m, 1, EJE_Y);
+    Pon_Columna(m, 2, EJE_Z);
+    glLoadMatrixf(m);
+}
+
+// Local X and Z become the eye's X and Z; local Y keeps its eye-space direction and length, so
+// a quad whose Y is the scene's vertical stays upright with it.
+void Impostor_Cilindrico() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    Pon_Columna(m, 0, EJE_X);
+    Pon_Columna(m, 2, EJE_Z);
+    glLoadMatrixf(m);
+}
+
+// The quad faces the viewer with its height scaled by s, the eye-space depth of local Y: the
+// sine of the angle the camera looks down by when local Y is the scene's vertical. Row 2 of the
+// block becomes zero, so everything drawn lies in the plane of the local origin parallel to the
+// image plane; local Z is sent to the eye's Y axis.
+void Impostor_Cilindrico_Tumbado() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float y_escalado[3] = {0.0f, m[6], 0.0f};
+    Pon_Columna(m, 0, EJE_X);
+    Pon_Columna(m, 1, y_escalado);
+    Pon_Columna(m, 2, EJE_Y);
+    glLoadMatrixf(m);
+}
+
+//----------------------------------------------------------------------------------------------
+// Point-facing impostors
+//----------------------------------------------------------------------------------------------
+
+// Local Z turns towards p, local X stays level with respect to the old local Y axis and local Y
+// completes an orthonormal frame. A point along the old local Y axis, or at the origin,
+// collapses the quad (the cross products are zero and stay zero).
+void Impostor_Esferico(float* p) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    float n[3], r[3], u[3];
+    Direccion_Hacia(p, m, n);
+    float arriba[3] = {m[4], m[5], m[6]};
+    ProdVectorial(arriba, n, r);
+    Normaliza(r);
+    ProdVectorial(n, r, u);
+    Normaliza(u);
+    Pon_Columna(m, 0, r);
+    Pon_Columna(m, 1, u);
+    Pon_Columna(m, 2, n);
+    glLoadMatrixf(m);
+}
+
+// Turns only about the old local Y axis, which keeps its length. Column 2 is the facing
+// direction even where it is not perpendicular to local Y: it does not move the corners of a
+// quad drawn at z = 0.
+void Impostor_Cilindrico(float* p) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    float n[3], r[3];
+    Direccion_Hacia(p, m, n);
+    float arriba[3] = {m[4], m[5], m[6]};
+    ProdVectorial(arriba, n, r);
+    Normaliza(r);
+    Pon_Columna(m, 0, r);
+    Pon_Columna(m, 2, n);
+    glLoadMatrixf(m);
+}
