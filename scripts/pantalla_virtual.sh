@@ -7,8 +7,10 @@ pantalla_virtual() {
   local fifo numero
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  # -displayfd picks a free display number, so several runs can share the machine.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -displayfd picks a free display number, so several runs can share the machine. -noreset:
+  # every test program is a new client, and a server that resets when the last one leaves
+  # refuses the next one that connects during the reset.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   PANTALLA_VIRTUAL_PID=$!
   read -r -t 20 numero <"$fifo" || true
   rm -f "$fifo"
