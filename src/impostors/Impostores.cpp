@@ -61,10 +61,20 @@ static void Pon_Columna(float* m, int c, const float* v) {
     m[4 * c + 2] = v[2];
 }
 
-// The unit eye-space direction from the local origin towards the local point p, or zero when p
-// is the origin. Transforming p as a point and taking the translation off again leaves only
-// the turn and scale of m acting on it, so the direction does not depend on where the object is.
-static void Direccion_Hacia(float* p, float* m, float* n) {
+// Writes the new images of local X, Y and Z into m (a null column is kept as read) and loads m
+// as the current matrix. Column 3 and row 3 go back untouched.
+static void Carga_Orientacion(float* m, const float* x, const float* y, const float* z) {
+    if (x) Pon_Columna(m, 0, x);
+    if (y) Pon_Columna(m, 1, y);
+    if (z) Pon_Columna(m, 2, z);
+    glLoadMatrixf(m);
+}
+
+// The two axes both point-facing transforms share: n, the unit eye-space direction from the
+// local origin towards the local point p (zero when p is the origin), and r = up x n normalised,
+// up being local Y as read. Transforming p as a point and taking the translation off again
+// leaves only the turn and scale of m acting on it, so n does not depend on where the object is.
+static void Ejes_Hacia(float* p, float* m, float* n, float* r) {
     n[0] = p[0];
     n[1] = p[1];
     n[2] = p[2];
@@ -73,6 +83,9 @@ static void Direccion_Hacia(float* p, float* m, float* n) {
     n[1] -= m[13];
     n[2] -= m[14];
     Normaliza(n);
+    float arriba[3] = {m[4], m[5], m[6]};
+    ProdVectorial(arriba, n, r);
+    Normaliza(r);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -83,10 +96,7 @@ static void Direccion_Hacia(float* p, float* m, float* n) {
 void Impostor_Esferico() {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    Pon_Columna(m, 0, EJE_X);
-    Pon_Columna(m, 1, EJE_Y);
-    Pon_Columna(m, 2, EJE_Z);
-    glLoadMatrixf(m);
+    Carga_Orientacion(m, EJE_X, EJE_Y, EJE_Z);
 }
 
 // Local X and Z become the eye's X and Z; local Y keeps its eye-space direction and length, so
@@ -94,9 +104,7 @@ void Impostor_Esferico() {
 void Impostor_Cilindrico() {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    Pon_Columna(m, 0, EJE_X);
-    Pon_Columna(m, 2, EJE_Z);
-    glLoadMatrixf(m);
+    Carga_Orientacion(m, EJE_X, nullptr, EJE_Z);
 }
 
 // The quad faces the viewer with its height scaled by s, the eye-space depth of local Y: the
@@ -107,10 +115,7 @@ void Impostor_Cilindrico_Tumbado() {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float y_escalado[3] = {0.0f, m[6], 0.0f};
-    Pon_Columna(m, 0, EJE_X);
-    Pon_Columna(m, 1, y_escalado);
-    Pon_Columna(m, 2, EJE_Y);
-    glLoadMatrixf(m);
+    Carga_Orientacion(m, EJE_X, y_escalado, EJE_Y);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -121,33 +126,20 @@ void Impostor_Cilindrico_Tumbado() {
 // completes an orthonormal frame. A point along the old local Y axis, or at the origin,
 // collapses the quad (the cross products are zero and stay zero).
 void Impostor_Esferico(float* p) {
-    float m[16];
+    float m[16], n[3], r[3], u[3];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    float n[3], r[3], u[3];
-    Direccion_Hacia(p, m, n);
-    float arriba[3] = {m[4], m[5], m[6]};
-    ProdVectorial(arriba, n, r);
-    Normaliza(r);
+    Ejes_Hacia(p, m, n, r);
     ProdVectorial(n, r, u);
     Normaliza(u);
-    Pon_Columna(m, 0, r);
-    Pon_Columna(m, 1, u);
-    Pon_Columna(m, 2, n);
-    glLoadMatrixf(m);
+    Carga_Orientacion(m, r, u, n);
 }
 
 // Turns only about the old local Y axis, which keeps its length. Column 2 is the facing
 // direction even where it is not perpendicular to local Y: it does not move the corners of a
 // quad drawn at z = 0.
 void Impostor_Cilindrico(float* p) {
-    float m[16];
+    float m[16], n[3], r[3];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    float n[3], r[3];
-    Direccion_Hacia(p, m, n);
-    float arriba[3] = {m[4], m[5], m[6]};
-    ProdVectorial(arriba, n, r);
-    Normaliza(r);
-    Pon_Columna(m, 0, r);
-    Pon_Columna(m, 2, n);
-    glLoadMatrixf(m);
+    Ejes_Hacia(p, m, n, r);
+    Carga_Orientacion(m, r, nullptr, n);
 }

@@ -75,13 +75,7 @@ static std::vector<float> Modelview() {
 // Whether column c of m is v within tolerancia.
 static ::testing::AssertionResult Columna(const std::vector<float>& m, int c, const float* v,
                                           float tolerancia = 1e-6f) {
-    for (int r = 0; r < 3; r++)
-        if (!(std::fabs(m[4 * c + r] - v[r]) <= tolerancia))
-            return ::testing::AssertionFailure()
-                   << "column " << c << ": expected (" << v[0] << ", " << v[1] << ", " << v[2]
-                   << "), found (" << m[4 * c] << ", " << m[4 * c + 1] << ", " << m[4 * c + 2]
-                   << ")";
-    return ::testing::AssertionSuccess();
+    return Cerca_Vector("column " + std::to_string(c), v, &m[4 * c], 3, tolerancia);
 }
 
 // Whether two floats have the same bits (so 0 and -0 differ, and a NaN equals itself).
@@ -324,16 +318,10 @@ class Dibujo : public ::testing::Test {
     c_sdl_con_opengl* sdl = nullptr;
 };
 
-// Draws the unit quad of an impostor in the local XY plane, front towards +Z, in one colour.
+// Draws the unit quad of an impostor in one colour.
 static void Cuadrado(int r, int g, int b) {
     glColor3ub(r, g, b);
-    glNormal3f(0, 0, 1);
-    glBegin(GL_QUADS);
-    glVertex3f(-0.5f, -0.5f, 0);
-    glVertex3f(0.5f, -0.5f, 0);
-    glVertex3f(0.5f, 0.5f, 0);
-    glVertex3f(-0.5f, 0.5f, 0);
-    glEnd();
+    Cuadrado_XY(0.5f);
 }
 
 // Window coordinates of four points given in the coordinates of the model-view matrix m.
@@ -477,12 +465,7 @@ TEST_F(Dibujo, PointFacingQuadShowsItsFullFaceToTheLight) {
     // One white directional light and nothing else, so a quad's brightness is the cosine between
     // its normal and the light: 255 when it faces the light squarely.
     const float negro[4] = {0, 0, 0, 1}, blanco[4] = {1, 1, 1, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, negro);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, negro);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, blanco);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, negro);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    Solo_Una_Luz(GL_LIGHT0, negro, blanco);
 
     struct {
         float luz[3];
@@ -522,7 +505,4 @@ TEST_F(Dibujo, PointFacingQuadShowsItsFullFaceToTheLight) {
     glLightfv(GL_LIGHT0, GL_POSITION, oblicua);
     Cuadrado(255, 255, 255);
     EXPECT_TRUE(Pixel_Cerca(320, 240, 170, 170, 170));
-
-    const float gris[4] = {0.2f, 0.2f, 0.2f, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, gris);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,19 +45,9 @@ static ::testing::AssertionResult Parametro(GLenum luz, GLenum nombre, const flo
                                             int n) {
     float hallado[4] = {-99, -99, -99, -99};
     glGetLightfv(luz, nombre, hallado);
-    for (int i = 0; i < n; i++)
-        if (!(std::fabs(hallado[i] - esperado[i]) <= 1e-5f)) {
-            ::testing::AssertionResult r = ::testing::AssertionFailure();
-            r << "light 0x" << std::hex << luz << ", parameter 0x" << nombre << std::dec
-              << ": expected (";
-            for (int k = 0; k < n; k++)
-                r << (k ? ", " : "") << esperado[k];
-            r << "), found (";
-            for (int k = 0; k < n; k++)
-                r << (k ? ", " : "") << hallado[k];
-            return r << ")";
-        }
-    return ::testing::AssertionSuccess();
+    char que[48];
+    snprintf(que, sizeof que, "light 0x%X, parameter 0x%X", luz, nombre);
+    return Cerca_Vector(que, esperado, hallado, n);
 }
 
 // Every test light back to the values above, and off.
@@ -276,8 +267,10 @@ static const t_caso_marca CASOS_MARCA[] = {
      {{3.3f, 3.3f, 3.3f}, {2.5f, 2.5f, 2.5f}}},
 };
 
-// Looks at the markers' part of the scene from a corner, so that no two probes share a pixel.
-static void Camara_Marcas(c_sdl_con_opengl* sdl) {
+// Begins a frame that looks at the markers' part of the scene from a corner, so that no two
+// probes share a pixel, sets the point size to tam_previo and draws the marker of case k for a
+// light that drives GL_LIGHT2, in red.
+static void Dibuja_Marca(c_sdl_con_opengl* sdl, const t_caso_marca& k, float tam_previo) {
     const float ojo[3] = {4, 12, 16}, enfoque[3] = {2.5f, 2.5f, 2.5f};
     for (int i = 0; i < 3; i++) {
         sdl->posicion_camara[i] = ojo[i];
@@ -285,6 +278,19 @@ static void Camara_Marcas(c_sdl_con_opengl* sdl) {
     }
     sdl->empieza();
     glColor3ub(255, 0, 0);
+    glPointSize(tam_previo);
+    c_luz l;
+    l.id_luz = GL_LIGHT2;
+    std::copy(k.posicion, k.posicion + 4, l.posicion);
+    std::copy(k.direccion, k.direccion + 3, l.direccion);
+    (l.*k.marca)();
+}
+
+// The point size in force.
+static float Tam_Punto() {
+    float tam = 0;
+    glGetFloatv(GL_POINT_SIZE, &tam);
+    return tam;
 }
 
 TEST_F(Luces, MarkersDrawNothingWhileTheirLightIsOff) {
@@ -293,17 +299,9 @@ TEST_F(Luces, MarkersDrawNothingWhileTheirLightIsOff) {
     glEnable(GL_LIGHT1);
     for (const t_caso_marca& k : CASOS_MARCA) {
         SCOPED_TRACE(k.nombre);
-        Camara_Marcas(sdl);
-        glPointSize(3);
-        c_luz l;
-        l.id_luz = GL_LIGHT2;
-        std::copy(k.posicion, k.posicion + 4, l.posicion);
-        std::copy(k.direccion, k.direccion + 3, l.direccion);
-        (l.*k.marca)();
+        Dibuja_Marca(sdl, k, 3);
         EXPECT_EQ(0, Pixeles_Dibujados());
-        float tam = 0;
-        glGetFloatv(GL_POINT_SIZE, &tam);
-        EXPECT_EQ(3.0f, tam) << "point size";
+        EXPECT_EQ(3.0f, Tam_Punto());
     }
 }
 
@@ -311,17 +309,9 @@ TEST_F(Luces, MarkersShowThePositionAndTheirSegmentWhileTheLightIsOn) {
     glEnable(GL_LIGHT2);
     for (const t_caso_marca& k : CASOS_MARCA) {
         SCOPED_TRACE(k.nombre);
-        Camara_Marcas(sdl);
-        glPointSize(1);
-        c_luz l;
-        l.id_luz = GL_LIGHT2;
-        std::copy(k.posicion, k.posicion + 4, l.posicion);
-        std::copy(k.direccion, k.direccion + 3, l.direccion);
-        (l.*k.marca)();
+        Dibuja_Marca(sdl, k, 1);
+        EXPECT_EQ(8.0f, Tam_Punto());
 
-        float tam = 0;
-        glGetFloatv(GL_POINT_SIZE, &tam);
-        EXPECT_EQ(8.0f, tam) << "point size after the marker";
         int x, y;
         // The point is 8 pixels wide: red 2 pixels from its centre in every direction.
         Proyecta(k.dibujados[0].data(), x, y);

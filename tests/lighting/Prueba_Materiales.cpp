@@ -20,29 +20,6 @@
 static const float PREVIO_COLOR[4] = {0.3f, 0.35f, 0.4f, 0.45f};
 static const float PREVIO_BRILLO = 5;
 
-// Whether two floats match, counting two NaNs as a match.
-static bool Igual(float a, float b, float tolerancia) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::fabs(a - b) <= tolerancia;
-}
-
-// Whether the n floats hallado are esperado, naming what was compared.
-static ::testing::AssertionResult Vector(const std::string& que, const float* esperado,
-                                         const float* hallado, int n) {
-    for (int i = 0; i < n; i++)
-        if (!Igual(esperado[i], hallado[i], 1e-5f)) {
-            ::testing::AssertionResult r = ::testing::AssertionFailure();
-            r << que << ": expected (";
-            for (int k = 0; k < n; k++)
-                r << (k ? ", " : "") << esperado[k];
-            r << "), found (";
-            for (int k = 0; k < n; k++)
-                r << (k ? ", " : "") << hallado[k];
-            return r << ")";
-        }
-    return ::testing::AssertionSuccess();
-}
-
 // The colours and shininess that a material with these values leaves in OpenGL.
 struct t_esperado {
     float ambiente[4], difusa[4], especular[4], emision[4], brillo;
@@ -64,13 +41,13 @@ static ::testing::AssertionResult Material_En_GL(const t_esperado& e) {
         for (const auto& p : parametros) {
             float hallado[4] = {-99, -99, -99, -99};
             glGetMaterialfv(cara, p.nombre, hallado);
-            ::testing::AssertionResult r = Vector(
+            ::testing::AssertionResult r = Cerca_Vector(
                 std::string(cara == GL_FRONT ? "front " : "back ") + p.que, p.valor, hallado, p.n);
             if (!r) return r;
         }
     float actual[4];
     glGetFloatv(GL_CURRENT_COLOR, actual);
-    return Vector("current colour", e.difusa, actual, 4);
+    return Cerca_Vector("current colour", e.difusa, actual, 4);
 }
 
 // Source and destination factors of the blend function now in force.
@@ -190,12 +167,12 @@ TEST(Material, EmissionAndOpacityFollowEachOther) {
             else
                 m.alpha(p.r);
         }
-        EXPECT_TRUE(Vector("emission", k.emision, m.emision, 4));
-        EXPECT_TRUE(Igual(k.alfa, m.alfa, 0)) << "alfa " << m.alfa;
+        EXPECT_TRUE(Cerca_Vector("emission", k.emision, m.emision, 4));
+        EXPECT_TRUE(Cerca_Vector("alfa", &k.alfa, &m.alfa, 1, 0));
         EXPECT_EQ(k.transparente, m.transparente);
         const float alfas[3] = {k.alfa, k.alfa, k.alfa};
         const float halladas[3] = {m.ambiente[3], m.difusa[3], m.especular[3]};
-        EXPECT_TRUE(Vector("alpha of ambient, diffuse, specular", alfas, halladas, 3));
+        EXPECT_TRUE(Cerca_Vector("alpha of ambient, diffuse, specular", alfas, halladas, 3));
     }
 }
 
@@ -264,16 +241,6 @@ TEST_F(Materiales, OpaqueDesactivaChangesNothing) {
     EXPECT_TRUE(Material_En_GL(previo));
 }
 
-// Draws a quad over the centre of the window with whatever colour and material are in force.
-static void Cuadrado_Central() {
-    glBegin(GL_QUADS);
-    glVertex3f(-1, -1, 0);
-    glVertex3f(1, -1, 0);
-    glVertex3f(1, 1, 0);
-    glVertex3f(-1, 1, 0);
-    glEnd();
-}
-
 TEST_F(Materiales, TranslucentMaterialShowsWhatIsBehindIt) {
     // Lighting off: the quad takes the current colour, the material's diffuse red.
     Ventana()->empieza();
@@ -282,12 +249,12 @@ TEST_F(Materiales, TranslucentMaterialShowsWhatIsBehindIt) {
     m.difusa[1] = m.difusa[2] = 0;
     m.alpha(0.5f);
     m.activa();
-    Cuadrado_Central();
+    Cuadrado_XY(1);
     // Half red over the clear grey 0.7.
     EXPECT_TRUE(Pixel_Cerca(320, 240, 217, 89, 89, 3));
 
     m.desactiva();
-    Cuadrado_Central();
+    Cuadrado_XY(1);
     // Blending off: the same colour now covers what is behind it.
     EXPECT_TRUE(Pixel_Cerca(320, 240, 255, 0, 0, 3));
 }
@@ -295,12 +262,7 @@ TEST_F(Materiales, TranslucentMaterialShowsWhatIsBehindIt) {
 TEST_F(Materiales, UnderColourMaterialTheDiffuseColourIsTheAmbientInUse) {
     // A light with an ambient part only: a quad shows its ambient colour in use.
     const float negro[4] = {0, 0, 0, 1}, blanco[4] = {1, 1, 1, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, negro);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, blanco);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, negro);
-    glLightfv(GL_LIGHT1, GL_SPECULAR, negro);
-    glEnable(GL_LIGHT1);
-    glEnable(GL_LIGHTING);
+    Solo_Una_Luz(GL_LIGHT1, blanco, negro);
 
     struct {
         bool color_material;
@@ -315,15 +277,9 @@ TEST_F(Materiales, UnderColourMaterialTheDiffuseColourIsTheAmbientInUse) {
         m.ambiente[1] = m.ambiente[2] = 0;
         m.difusa[0] = m.difusa[2] = 0;
         m.activa();
-        Cuadrado_Central();
+        Cuadrado_XY(1);
         EXPECT_TRUE(Pixel_Cerca(320, 240, k.r, k.g, k.b, 3));
     }
-
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT1);
-    const float gris[4] = {0.2f, 0.2f, 0.2f, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, gris);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, negro);
 }
 
 //----------------------------------------------------------------------------------------------

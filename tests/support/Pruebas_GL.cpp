@@ -25,10 +25,13 @@ static std::vector<std::string>& Temporales() {
 
 static void Borra_Temporales() {
     std::error_code error;
-    for (const std::string& d : Temporales()) fs::remove_all(d, error);
+    for (const std::string& d : Temporales())
+        fs::remove_all(d, error);
 }
 
-std::string Directorio_Ejecucion() { return IMPOSTORES_RUN_DIR; }
+std::string Directorio_Ejecucion() {
+    return IMPOSTORES_RUN_DIR;
+}
 
 std::string Directorio_Temporal() {
     if (Temporales().empty()) atexit(Borra_Temporales);
@@ -77,7 +80,8 @@ t_ventana_x Ventana_SDL() {
 void Restablece_Estado() {
     c_sdl_con_opengl* sdl = Ventana();
     sdl->configuracion_3D();
-    for (int i = 0; i < 3; i++) sdl->rotacion[i] = sdl->enfoque_camara[i] = 0.0f;
+    for (int i = 0; i < 3; i++)
+        sdl->rotacion[i] = sdl->enfoque_camara[i] = 0.0f;
     sdl->posicion_camara[0] = sdl->posicion_camara[1] = 0.0f;
     sdl->posicion_camara[2] = 4.0f;
     sdl->ver_enfoque = false;
@@ -89,6 +93,30 @@ void Restablece_Estado() {
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glListBase(0);
+    // OpenGL's own global ambient, which tests that light a scene set to black.
+    const float ambiente_global[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambiente_global);
+}
+
+void Cuadrado_XY(float medio_lado) {
+    const float h = medio_lado;
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(-h, -h, 0.0f);
+    glVertex3f(h, -h, 0.0f);
+    glVertex3f(h, h, 0.0f);
+    glVertex3f(-h, h, 0.0f);
+    glEnd();
+}
+
+void Solo_Una_Luz(unsigned int luz, const float* ambiente, const float* difusa) {
+    const float negro[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, negro);
+    glLightfv(luz, GL_AMBIENT, ambiente);
+    glLightfv(luz, GL_DIFFUSE, difusa);
+    glLightfv(luz, GL_SPECULAR, negro);
+    glEnable(GL_LIGHTING);
+    glEnable(luz);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -119,13 +147,32 @@ t_rgba Lee_Pixel(int x, int y) {
         std::abs(p.b - b) > tolerancia)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << "): expected anything but (" << r << ", " << g
-           << ", " << b << "), found (" << p.r << ", " << p.g << ", " << p.b << ")";
+           << "pixel (" << x << ", " << y << "): expected anything but (" << r << ", " << g << ", "
+           << b << "), found (" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
-::testing::AssertionResult Cerca(const char* que, float esperado, float hallado,
-                                 float tolerancia) {
+::testing::AssertionResult Cerca(const char* que, float esperado, float hallado, float tolerancia) {
     if (std::fabs(esperado - hallado) <= tolerancia) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << que << ": expected " << esperado << ", found " << hallado;
+}
+
+::testing::AssertionResult Cerca_Vector(const std::string& que, const float* esperado,
+                                        const float* hallado, int n, float tolerancia) {
+    bool iguales = true;
+    for (int i = 0; i < n; i++) {
+        if (std::isnan(esperado[i]) || std::isnan(hallado[i]))
+            iguales = iguales && std::isnan(esperado[i]) && std::isnan(hallado[i]);
+        else
+            iguales = iguales && std::fabs(esperado[i] - hallado[i]) <= tolerancia;
+    }
+    if (iguales) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    r << que << ": expected (";
+    for (int i = 0; i < n; i++)
+        r << (i ? ", " : "") << esperado[i];
+    r << "), found (";
+    for (int i = 0; i < n; i++)
+        r << (i ? ", " : "") << hallado[i];
+    return r << ")";
 }

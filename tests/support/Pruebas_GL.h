@@ -51,4 +51,18 @@ t_rgba Lee_Pixel(int x, int y);
 ::testing::AssertionResult Cerca(const char* que, float esperado, float hallado,
                                  float tolerancia = 1e-5f);
 
+// Whether the n floats hallado match esperado within tolerancia (two NaNs match), naming what
+// was compared.
+::testing::AssertionResult Cerca_Vector(const std::string& que, const float* esperado,
+                                        const float* hallado, int n, float tolerancia = 1e-5f);
+
+// Draws a square of half side medio_lado centred on the local origin in the XY plane, front and
+// normal towards +Z, with the colour and material in force.
+void Cuadrado_XY(float medio_lado);
+
+// Lights the scene with the OpenGL light luz alone, switched on with lighting: the given ambient
+// and diffuse parts, no specular part and no global ambient, so a colour read back is the sum of
+// the two parts the test chose.
+void Solo_Una_Luz(unsigned int luz, const float* ambiente, const float* difusa);
+
 #endif
