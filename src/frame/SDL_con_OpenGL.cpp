@@ -4,6 +4,7 @@
 // frame controller's defaults. Each frame is empieza() ... termina(); termina presents the frame,
 // reads the input and waits out the rest of the 40 ms period.
 #include "SDL_con_OpenGL.h"
+#include "Camara.h"
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
@@ -210,12 +211,12 @@ void c_sdl_con_opengl::configuracion_3D() {
 //----------------------------------------------------------------------------------------------
 
 // Applies the camera's look-at transform to the current (model-view) matrix.
-static void Mira(const float ojo[3], const float enfoque[3]) {
+void Mira(const float ojo[3], const float enfoque[3]) {
     gluLookAt(ojo[0], ojo[1], ojo[2], enfoque[0], enfoque[1], enfoque[2], 0.0, 1.0, 0.0);
 }
 
 // Turns the scene about the world origin: X first, then Y, then Z.
-static void Gira_Escena(const float rotacion[3]) {
+void Gira_Escena(const float rotacion[3]) {
     glRotatef(rotacion[0], 1.0f, 0.0f, 0.0f);
     glRotatef(rotacion[1], 0.0f, 1.0f, 0.0f);
     glRotatef(rotacion[2], 0.0f, 0.0f, 1.0f);

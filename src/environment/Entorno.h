@@ -1,0 +1,53 @@
+// Entorno: the environment box and its reflection cube map.
+//
+// A large box around the scene, textured inside with six pictures, one per direction (a sky
+// box), fixed in the world and never fogged; and, on request, the same six pictures as an OpenGL
+// cube map with reflection-map texture coordinates, so that shiny objects mirror the
+// surroundings. The pictures are read from six files named after the cube faces
+// ("positive_x.jpg" ... "negative_z.jpg") behind a path prefix.
+//
+// Needs: SDL 1.2 and SDL_image 1.2 (the pictures), OpenGL 1.3 (cube maps), GLU (mipmaps), and a
+// current OpenGL context for the whole life of the object.
+#ifndef ENTORNO_H
+#define ENTORNO_H
+
+#include <SDL/SDL.h>
+
+// Faces of the box and of the cube map: positive x, negative x, positive y, negative y,
+// positive z, negative z, in this order in every per-face array.
+const int CARAS_ENTORNO = 6;
+
+// Room for one face path: 59 characters and the terminating zero. Every face file name has 14
+// characters, so a prefix may have 45 at most; a longer one is refused.
+const int TAM_RUTA_ENTORNO = 60;
+const int LARGO_MAX_PREFIJO_ENTORNO = 45;
+
+class c_entorno {
+  public:
+    char rutas[CARAS_ENTORNO][TAM_RUTA_ENTORNO];
+    SDL_Surface* imagenes[CARAS_ENTORNO];
+    unsigned int id_texturas[CARAS_ENTORNO];
+    unsigned int lista;
+    unsigned int caras[CARAS_ENTORNO];
+    unsigned int id_cube_map;
+    int tam;
+
+    // Builds the six paths from the prefix, loads the pictures into the face textures and
+    // compiles the box. A picture that cannot be loaded leaves its face without one.
+    explicit c_entorno(const char* prefijo);
+    ~c_entorno();
+    c_entorno(const c_entorno&) = delete;
+    c_entorno& operator=(const c_entorno&) = delete;
+
+    // Draws the box, unfogged and in the pictures' own colours, with the current model-view.
+    void mostrar();
+
+    // Builds the reflection cube map from the six files (again), replacing any earlier one.
+    void crea_cube_map();
+    // Switches reflection texturing with the cube map on, for the shiny objects that follow.
+    void activa_cube_map();
+    // Switches reflection texturing off again.
+    void desactiva_cube_map();
+};
+
+#endif
