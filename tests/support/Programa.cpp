@@ -22,8 +22,11 @@ static bool Lee_Disponible(int fd, std::string& destino) {
 
 t_resultado Ejecuta_Programa(const std::string& directorio,
                              const std::vector<std::string>& entorno,
-                             const std::function<void()>& durante, double segundos) {
+                             const std::function<void()>& durante, double segundos,
+                             const std::string& programa) {
     t_resultado r;
+    // Made before fork: the child only calls what is safe in a copy of a threaded process.
+    const std::string ruta = "./" + programa;
     int tubo[2];
     if (pipe(tubo) != 0) return r;
     pid_t pid = fork();
@@ -33,7 +36,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio,
         close(tubo[1]);
         if (chdir(directorio.c_str()) != 0) _exit(127);
         for (const std::string& e : entorno) putenv(const_cast<char*>(e.c_str()));
-        execl("./P29-Impostores", "P29-Impostores", (char*)NULL);
+        execl(ruta.c_str(), programa.c_str(), (char*)NULL);
         _exit(127);
     }
     close(tubo[1]);

@@ -15,10 +15,12 @@ struct t_resultado {
     std::string error;    // everything it wrote to standard error
 };
 
-// Runs the program in directorio with the extra environment entries ("NAME=value"), calls
-// durante (if given) while it runs, then waits up to segundos for it to end.
+// Runs the program (the demonstration unless another executable of the run directory is named)
+// in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
+// while it runs, then waits up to segundos for it to end.
 t_resultado Ejecuta_Programa(const std::string& directorio,
                              const std::vector<std::string>& entorno,
-                             const std::function<void()>& durante, double segundos);
+                             const std::function<void()>& durante, double segundos,
+                             const std::string& programa = "P29-Impostores");
 
 #endif

@@ -1,0 +1,51 @@
+// End to end: the environment example, run from a scratch copy of the run directory and driven
+// through the X server.
+#include "Entrada_X.h"
+#include "Programa.h"
+#include "Pruebas_GL.h"
+
+#include <X11/keysym.h>
+#include <cstdio>
+
+// Time allowed for a run that should end on a quit request.
+static const double LIMITE_S = 30.0;
+
+// Runs the example in dir, turns the scene with a key and a drag, then presses Escape.
+static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
+    bool vista = false;
+    t_resultado r = Ejecuta_Programa(
+        dir, {},
+        [&] {
+            c_entrada_x x("Quelvaro.", LIMITE_S);
+            vista = x.valida();
+            if (!vista) return;
+            SDL_Delay(300);
+            x.mueve(320, 240);
+            x.pulsa(XK_Left);
+            x.boton(1, true);
+            x.mueve(380, 260);
+            x.boton(1, false);
+            SDL_Delay(300);
+            x.pulsa(XK_Escape);
+        },
+        LIMITE_S, "ejemplo_entorno");
+    EXPECT_TRUE(vista) << "the example's window never appeared; stderr: " << r.error;
+    return r;
+}
+
+TEST(Ejemplo, RunsWithTheGeneratedPicturesAndQuitsOnEscape) {
+    t_resultado r = Ejecuta_Ejemplo(Copia_Directorio_Ejecucion());
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado);
+    EXPECT_EQ("", r.error);
+}
+
+TEST(Ejemplo, MissingPictureIsReportedForTheBoxAndTheCubeMapAndTheRunGoesOn) {
+    std::string dir = Copia_Directorio_Ejecucion();
+    ASSERT_EQ(0, remove((dir + "/Imagen/Entorno/positive_y.jpg").c_str()));
+    t_resultado r = Ejecuta_Ejemplo(dir);
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado);
+    const std::string linea = "Falla IMG_Load: Imagen/Entorno/positive_y.jpg\n";
+    EXPECT_EQ(linea + linea, r.error);
+}
