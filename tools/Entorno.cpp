@@ -44,11 +44,11 @@ static const t_glifo GLIFOS[] = {
     {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
     {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
 };
-static const int ESCALA_GLIFO = 6; // pixels per glyph cell
-static const int SEPARACION = 6;   // pixels between the two glyphs
+static const int ESCALA_GLIFO = 4; // pixels per glyph cell
+static const int SEPARACION = 4;   // pixels between the two glyphs
 // Top row of the label: just above the middle, so that a viewer at the box's centre, who sees
 // about the middle 40% of a wall, reads it.
-static const int ALTO_ETIQUETA = 80;
+static const int ALTO_ETIQUETA = 88;
 
 enum t_tipo_cara { PARED, CIELO, SUELO };
 
