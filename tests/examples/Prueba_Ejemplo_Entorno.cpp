@@ -12,6 +12,10 @@ static const double LIMITE_S = 30.0;
 
 // Runs the example in dir, turns the scene with a key and a drag, then presses Escape.
 static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
+    // The window of a test program that has just ended can outlive it for a moment; the window
+    // found below must be the example's.
+    for (int i = 0; i < 100 && c_entrada_x("Quelvaro.", 0).valida(); i++)
+        SDL_Delay(50);
     bool vista = false;
     t_resultado r = Ejecuta_Programa(
         dir, {},
@@ -19,7 +23,7 @@ static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
             c_entrada_x x("Quelvaro.", LIMITE_S);
             vista = x.valida();
             if (!vista) return;
-            SDL_Delay(300);
+            SDL_Delay(500); // a dozen frames
             x.mueve(320, 240);
             x.pulsa(XK_Left);
             x.boton(1, true);
