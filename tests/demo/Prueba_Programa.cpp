@@ -42,19 +42,9 @@ TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
 
 // Runs the program until its window appears, lets it draw, then applies the quit gesture.
 static t_resultado Ejecuta_Y_Sal(void (*sal)(c_entrada_x&)) {
-    std::string dir = Copia_Directorio_Ejecucion();
-    bool vista = false;
-    t_resultado r = Ejecuta_Programa(
-        dir, {},
-        [&] {
-            c_entrada_x x("Quelvaro.", LIMITE_S);
-            vista = x.valida();
-            if (!vista) return;
-            SDL_Delay(500); // a dozen frames
-            sal(x);
-        },
-        LIMITE_S);
-    EXPECT_TRUE(vista) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
+    t_resultado r =
+        Ejecuta_Con_Ventana(Copia_Directorio_Ejecucion(), "P29-Impostores", sal, LIMITE_S);
+    EXPECT_TRUE(r.ventana) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
     return r;
 }
 

@@ -12,18 +12,9 @@ static const double LIMITE_S = 30.0;
 
 // Runs the example in dir, turns the scene with a key and a drag, then presses Escape.
 static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
-    // The window of a test program that has just ended can outlive it for a moment; the window
-    // found below must be the example's.
-    for (int i = 0; i < 100 && c_entrada_x("Quelvaro.", 0).valida(); i++)
-        SDL_Delay(50);
-    bool vista = false;
-    t_resultado r = Ejecuta_Programa(
-        dir, {},
-        [&] {
-            c_entrada_x x("Quelvaro.", LIMITE_S);
-            vista = x.valida();
-            if (!vista) return;
-            SDL_Delay(500); // a dozen frames
+    t_resultado r = Ejecuta_Con_Ventana(
+        dir, "ejemplo_entorno",
+        [](c_entrada_x& x) {
             x.mueve(320, 240);
             x.pulsa(XK_Left);
             x.boton(1, true);
@@ -32,8 +23,8 @@ static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
             SDL_Delay(300);
             x.pulsa(XK_Escape);
         },
-        LIMITE_S, "ejemplo_entorno");
-    EXPECT_TRUE(vista) << "the example's window never appeared; stderr: " << r.error;
+        LIMITE_S);
+    EXPECT_TRUE(r.ventana) << "the example's window never appeared; stderr: " << r.error;
     return r;
 }
 

@@ -1,4 +1,5 @@
-// Programa: fork, exec, capture standard error, wait with a time limit.
+// Programa: fork, exec, capture standard error, wait with a time limit; find the program's
+// window and drive it.
 #include "Programa.h"
 
 #include <atomic>
@@ -20,8 +21,7 @@ static bool Lee_Disponible(int fd, std::string& destino) {
     return n != 0 && !(n < 0 && errno != EAGAIN && errno != EINTR);
 }
 
-t_resultado Ejecuta_Programa(const std::string& directorio,
-                             const std::vector<std::string>& entorno,
+t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa) {
     t_resultado r;
@@ -35,7 +35,8 @@ t_resultado Ejecuta_Programa(const std::string& directorio,
         close(tubo[0]);
         close(tubo[1]);
         if (chdir(directorio.c_str()) != 0) _exit(127);
-        for (const std::string& e : entorno) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : entorno)
+            putenv(const_cast<char*>(e.c_str()));
         execl(ruta.c_str(), programa.c_str(), (char*)NULL);
         _exit(127);
     }
@@ -73,5 +74,27 @@ t_resultado Ejecuta_Programa(const std::string& directorio,
     while (Lee_Disponible(tubo[0], r.error)) {
     }
     close(tubo[0]);
+    return r;
+}
+
+t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
+                                const std::function<void(c_entrada_x&)>& maneja, double segundos) {
+    const char* const titulo = "Quelvaro.";
+    // The window of a test program that has just ended can outlive it for a moment; the window
+    // found below must be this program's.
+    for (int i = 0; i < 100 && c_entrada_x(titulo, 0).valida(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool vista = false;
+    t_resultado r = Ejecuta_Programa(
+        directorio, {},
+        [&] {
+            c_entrada_x x(titulo, segundos);
+            vista = x.valida();
+            if (!vista) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a dozen frames
+            maneja(x);
+        },
+        segundos, programa);
+    r.ventana = vista;
     return r;
 }

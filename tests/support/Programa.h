@@ -5,6 +5,8 @@
 #ifndef PROGRAMA_H
 #define PROGRAMA_H
 
+#include "Entrada_X.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,14 +15,20 @@ struct t_resultado {
     bool termino = false; // false when it had to be killed after the time limit
     int estado = -1;      // exit status when it exited normally, -1 otherwise
     std::string error;    // everything it wrote to standard error
+    bool ventana = false; // whether its window appeared (Ejecuta_Con_Ventana)
 };
 
 // Runs the program (the demonstration unless another executable of the run directory is named)
 // in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
 // while it runs, then waits up to segundos for it to end.
-t_resultado Ejecuta_Programa(const std::string& directorio,
-                             const std::vector<std::string>& entorno,
+t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa = "P29-Impostores");
+
+// Runs a program of the run directory in directorio as Ejecuta_Programa does, waits for its
+// window (titled as the frame controller titles it), lets it draw a dozen frames, and hands the
+// window to maneja, which drives it through the X server.
+t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
+                                const std::function<void(c_entrada_x&)>& maneja, double segundos);
 
 #endif
