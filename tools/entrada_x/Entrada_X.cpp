@@ -13,8 +13,20 @@
 // Time for the X server's events to reach the program's own connection after a sync.
 static const int RETARDO_EVENTOS_MS = 30;
 
+// Xlib's handler before ours, for the errors that are not ours to ignore.
+static XErrorHandler manejador_previo = NULL;
+
+// Ignores the errors of a driven window that has gone or is going: the program may close it at
+// any moment, even in answer to the very event just sent (Escape pressed, then the release sent
+// to a window that no longer exists). Any other error is Xlib's to report, as usual.
+static int Maneja_Error_X(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadMatch) return 0;
+    return manejador_previo ? manejador_previo(d, e) : 0;
+}
+
 // Opens the display named by DISPLAY, or aborts the test program.
 static Display* Abre_Pantalla() {
+    if (manejador_previo == NULL) manejador_previo = XSetErrorHandler(Maneja_Error_X);
     Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
