@@ -481,13 +481,7 @@ TEST_F(Entorno, ReflectiveQuadShowsThePictureOfTheFaceItMirrors) {
         glRotatef(c.angulo, c.eje[0], c.eje[1], c.eje[2]);
         entorno.activa_cube_map();
         glColor3f(1, 1, 1);
-        glBegin(GL_QUADS);
-        glNormal3f(0, 0, 1);
-        glVertex3f(-0.5f, -0.5f, 0);
-        glVertex3f(0.5f, -0.5f, 0);
-        glVertex3f(0.5f, 0.5f, 0);
-        glVertex3f(-0.5f, 0.5f, 0);
-        glEnd();
+        Cuadrado_XY(0.5f);
         entorno.desactiva_cube_map();
         // The centre of the quad reflects the centre of the face, away from the white block.
         t_rgb e = COLORES[c.cara];
@@ -499,15 +493,10 @@ TEST_F(Entorno, ActivatingBeforeAnyCubeMapDrawsUntextured) {
     c_entorno entorno(prefijo.c_str());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+    glTranslatef(0, 0, -3);
     entorno.activa_cube_map();
     glColor3ub(90, 160, 30);
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex3f(-1, -1, -3);
-    glVertex3f(1, -1, -3);
-    glVertex3f(1, 1, -3);
-    glVertex3f(-1, 1, -3);
-    glEnd();
+    Cuadrado_XY(1.0f);
     entorno.desactiva_cube_map();
     EXPECT_TRUE(Pixel_Cerca(320, 240, 90, 160, 30));
 }
