@@ -21,4 +21,7 @@ bool Genera_Tierra(const std::string& directorio);
 // from the side and from above, RGBA on a transparent ground, the trunk's foot on the bottom edge.
 bool Genera_Arboles(const std::string& directorio);
 
+// "Fuentes/Arial_256.png": the bitmap font, 16 by 16 cells of 16 pixels, one per byte value.
+bool Genera_Fuente(const std::string& directorio);
+
 #endif

@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
         {"icono", Genera_Icono},
         {"tierra", Genera_Tierra},
         {"arboles", Genera_Arboles},
+        {"fuente", Genera_Fuente},
     };
     if (!Crea_Directorio(directorio)) {
         fprintf(stderr, "genera_datos: no se pudo crear %s\n", directorio.c_str());
