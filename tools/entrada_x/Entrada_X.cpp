@@ -2,6 +2,7 @@
 #include "Entrada_X.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -13,8 +14,24 @@
 // Time for the X server's events to reach the program's own connection after a sync.
 static const int RETARDO_EVENTOS_MS = 30;
 
+// The error handler that was in place before ours: Xlib's, which ends the process.
+static XErrorHandler manejador_previo = NULL;
+
+// Errors that windows going away explain, which are no error of the test: a program that quits
+// on a key press can unmap and destroy its window before the release gives it the focus, and a
+// window listed by XQueryTree can be destroyed (SDL replaces its first window while it starts)
+// before its name is read.
+static int Maneja_Error_X(Display* d, XErrorEvent* e) {
+    const bool foco = e->request_code == X_SetInputFocus &&
+                      (e->error_code == BadWindow || e->error_code == BadMatch);
+    const bool nombre = e->request_code == X_GetProperty && e->error_code == BadWindow;
+    if (foco || nombre) return 0;
+    return manejador_previo ? manejador_previo(d, e) : 0;
+}
+
 // Opens the display named by DISPLAY, or aborts the test program.
 static Display* Abre_Pantalla() {
+    if (manejador_previo == NULL) manejador_previo = XSetErrorHandler(Maneja_Error_X);
     Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
