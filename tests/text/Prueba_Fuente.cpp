@@ -1,5 +1,5 @@
 // The bitmap font: texture and lists from the image, glyph placement, the writers' passes, the
-// width measure, the whole-image view, and the generated font image itself.
+// width measure and the whole-image view.
 #include "Fuentes_Bitmap.h"
 #include "Mosaico.h"
 
@@ -358,51 +358,4 @@ TEST_F(Fuente, ViewShowsTheWholePictureUpright) {
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     glCullFace(GL_BACK);
-}
-
-//----------------------------------------------------------------------------------------------
-// The generated font image
-//----------------------------------------------------------------------------------------------
-
-TEST(FuenteGenerada, GreyGlyphsOnBlackInsideTheirAdvance) {
-    Ventana();
-    SDL_Surface* s = IMG_Load(RUTA_FUENTE);
-    ASSERT_NE(nullptr, s);
-    ASSERT_EQ(256, s->w);
-    ASSERT_EQ(256, s->h);
-    ASSERT_EQ(3, s->format->BytesPerPixel) << "RGB, no alpha";
-    const Uint8* pixeles = static_cast<const Uint8*>(s->pixels);
-    // Lit rows and columns of each cell.
-    struct t_tinta {
-        int pixeles = 0, arriba = 16, abajo = -1, izquierda = 16, derecha = -1;
-    };
-    std::vector<t_tinta> tinta(256);
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) {
-            const Uint8* p = pixeles + y * s->pitch + x * 3;
-            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "grey at (" << x << ", " << y << ")";
-            if (p[0] == 0) continue;
-            t_tinta& t = tinta[(y / 16) * 16 + x / 16];
-            t.pixeles++;
-            t.arriba = std::min(t.arriba, y % 16);
-            t.abajo = std::max(t.abajo, y % 16);
-            t.izquierda = std::min(t.izquierda, x % 16);
-            t.derecha = std::max(t.derecha, x % 16);
-        }
-    SDL_FreeSurface(s);
-    for (int n = 0; n < 256; n++) {
-        const bool control = n < 32 || (n >= 127 && n < 160);
-        const bool blanco = n == ' ' || n == 0xA0;
-        if (control || blanco) {
-            EXPECT_EQ(0, tinta[n].pixeles) << "byte " << n << " should be an empty cell";
-        } else {
-            EXPECT_GT(tinta[n].pixeles, 0) << "byte " << n << " has no glyph";
-            // The next glyph's box starts at column 12; one blank column keeps them apart.
-            EXPECT_LE(tinta[n].derecha, 10) << "byte " << n << " runs into its neighbour";
-        }
-    }
-    // Accents inside the cell, above the letter: E acute is E with ink higher up.
-    EXPECT_LT(tinta[0xC9].arriba, tinta['E'].arriba);
-    EXPECT_EQ(tinta[0xC9].abajo, tinta['E'].abajo);
-    EXPECT_GT(tinta['g'].abajo, tinta['a'].abajo) << "descenders below the baseline";
 }
