@@ -24,5 +24,7 @@ bool Genera_Arboles(const std::string& directorio);
 // "Imagen/Entorno/positive_x.jpg" ... "negative_z.jpg": the six pictures of the environment
 // box, 256 by 256 RGB JPEG, each labelled with its face's name.
 bool Genera_Entorno(const std::string& directorio);
+// "Fuentes/Arial_256.png": the bitmap font, 16 by 16 cells of 16 pixels, one per byte value.
+bool Genera_Fuente(const std::string& directorio);
 
 #endif

@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
         {"tierra", Genera_Tierra},
         {"arboles", Genera_Arboles},
         {"entorno", Genera_Entorno},
+        {"fuente", Genera_Fuente},
     };
     if (!Crea_Directorio(directorio)) {
         fprintf(stderr, "genera_datos: no se pudo crear %s\n", directorio.c_str());

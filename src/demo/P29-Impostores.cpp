@@ -3,6 +3,7 @@
 // Set-up, one loop iteration per frame, exit. The frame controller is created first and
 // destroyed last, so every OpenGL object lives inside the lifetime of its context.
 #include "SDL_con_OpenGL.h"
+#include "Fuentes_Bitmap.h"
 #include "Escena.h"
 
 // SDL_main.h (through SDL.h) renames main to SDL_main on the platforms where SDL's start-up
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     (void)argv;
 
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
+    c_fuente_bitmap* fuente = new c_fuente_bitmap("Fuentes/Arial_256.png");
 
     Fija_Estado_Demo();
     sdl->posicion_camara[0] = 0.0f;
@@ -25,8 +27,10 @@ int main(int argc, char* argv[]) {
     do {
         sdl->empieza();
         Avanza_Modo(angulo, modo);
+        Superpone_Info(sdl, fuente, modo);
     } while (!sdl->termina());
 
+    delete fuente;
     delete sdl;
     return 0;
 }

@@ -9,13 +9,23 @@
 // Time allowed for a run that should end on its own or on a quit request.
 static const double LIMITE_S = 30.0;
 
-TEST(Programa, MissingIconEndsWithItsMessage) {
-    std::string dir = Copia_Directorio_Ejecucion();
-    ASSERT_EQ(0, remove((dir + "/Imagen/Icono/Icono.png").c_str()));
-    t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S);
-    EXPECT_TRUE(r.termino);
-    EXPECT_EQ(1, r.estado);
-    EXPECT_EQ("No se pudo cargar: Imagen/Icono/Icono.png\n", r.error);
+TEST(Programa, MissingStartUpImageEndsWithItsMessage) {
+    struct {
+        const char* fichero;
+        const char* mensaje;
+    } const casos[] = {
+        {"Imagen/Icono/Icono.png", "No se pudo cargar: Imagen/Icono/Icono.png\n"},
+        {"Fuentes/Arial_256.png", "Falla IMG_Load: Fuentes/Arial_256.png\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        std::string dir = Copia_Directorio_Ejecucion();
+        ASSERT_EQ(0, remove((dir + "/" + c.fichero).c_str()));
+        t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S);
+        EXPECT_TRUE(r.termino);
+        EXPECT_EQ(1, r.estado);
+        EXPECT_EQ(c.mensaje, r.error);
+    }
 }
 
 TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {

@@ -2,6 +2,7 @@
 #include "Entrada_X.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -18,7 +19,9 @@ static XErrorHandler manejador_previo = NULL;
 
 // Ignores the errors of a driven window that has gone or is going: the program may close it at
 // any moment, even in answer to the very event just sent (Escape pressed, then the release sent
-// to a window that no longer exists). Any other error is Xlib's to report, as usual.
+// to a window that no longer exists), and SDL replaces its first window while it starts, so a
+// window listed by XQueryTree can be gone before its name is read. Any other error is Xlib's to
+// report, as usual.
 static int Maneja_Error_X(Display* d, XErrorEvent* e) {
     if (e->error_code == BadWindow || e->error_code == BadMatch) return 0;
     return manejador_previo ? manejador_previo(d, e) : 0;
