@@ -27,6 +27,9 @@ int main(int argc, char* argv[]) {
         Avanza_Modo(angulo, modo);
     } while (!sdl->termina());
 
+    // The last frame, before anything is released.
+    Captura_Pantalla("Practica_29.BMP");
+
     delete sdl;
     return 0;
 }
