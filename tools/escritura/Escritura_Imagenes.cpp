@@ -200,7 +200,8 @@ bool Escribe_TGA(const std::string& ruta, const t_imagen& imagen) {
 bool Escribe_Bytes(const std::string& ruta, const std::vector<unsigned char>& bytes) {
     FILE* f = Abre_Temporal(ruta);
     if (!f) return false;
-    bool bien = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // An empty vector's data() may be null, which fwrite must not be given even for 0 bytes.
+    bool bien = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return Cierra_Temporal(f, ruta, bien);
 }
 
