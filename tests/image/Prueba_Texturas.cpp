@@ -626,9 +626,7 @@ TEST_F(Texturas, EnvironmentColourIsSentOnlyInBlendModeAndNotByActivaBlend) {
         EXPECT_EQ(c.modo, entorno);
         GLfloat hallado[4];
         glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, hallado);
-        for (int i = 0; i < 4; i++)
-            EXPECT_TRUE(Cerca("environment colour", c.enviado ? color[i] : previo[i], hallado[i]))
-                << "channel " << i;
+        EXPECT_TRUE(Cerca_Vector("environment colour", c.enviado ? color : previo, hallado, 4));
         (t.*c.desactiva)();
     }
 }
@@ -717,8 +715,7 @@ TEST_F(Texturas, CoordinateGenerationPairSendsModeAndPlanesWithoutTexturing) {
         EXPECT_EQ(GL_OBJECT_LINEAR, modo);
         GLfloat plano[4];
         glGetTexGenfv(c.coord, GL_OBJECT_PLANE, plano);
-        for (int i = 0; i < 4; i++)
-            EXPECT_TRUE(Cerca("object plane", c.plano[i], plano[i]));
+        EXPECT_TRUE(Cerca_Vector("object plane", c.plano, plano, 4));
     }
 
     // Combined with activa, the planes map the quad's corners -1 and 1 onto 0 and 1: the
@@ -728,12 +725,7 @@ TEST_F(Texturas, CoordinateGenerationPairSendsModeAndPlanesWithoutTexturing) {
     Limpia(0.5f, 0.5f, 0.5f);
     t.activa();
     Prepara_2D();
-    glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    Cuadrado_XY(1.0f);
     EXPECT_TRUE(Pixel_Cerca(160, 360, 255, 0, 0));
     EXPECT_TRUE(Pixel_Cerca(480, 120, 0, 255, 0));
 
