@@ -30,6 +30,9 @@ int main(int argc, char* argv[]) {
         Superpone_Info(sdl, fuente, modo);
     } while (!sdl->termina());
 
+    // The last frame, before anything is released.
+    Captura_Pantalla("Practica_29.BMP");
+
     delete fuente;
     delete sdl;
     return 0;

@@ -50,27 +50,50 @@ TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
     }
 }
 
-// Runs the program until its window appears, lets it draw, then applies the quit gesture.
-static t_resultado Ejecuta_Y_Sal(void (*sal)(c_entrada_x&)) {
-    t_resultado r =
-        Ejecuta_Con_Ventana(Copia_Directorio_Ejecucion(), "P29-Impostores", sal, LIMITE_S);
+// Runs the program in dir until its window appears, lets it draw, then applies the quit gesture.
+static t_resultado Ejecuta_Y_Sal(const std::string& dir, void (*sal)(c_entrada_x&)) {
+    t_resultado r = Ejecuta_Con_Ventana(dir, "P29-Impostores", sal, LIMITE_S);
     EXPECT_TRUE(r.ventana) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
     return r;
 }
 
-TEST(Programa, EscapeEndsTheRunWithStatusZero) {
-    t_resultado r = Ejecuta_Y_Sal([](c_entrada_x& x) {
+// A scratch run directory without a screenshot from an earlier run.
+static std::string Directorio_Sin_Captura() {
+    std::string dir = Copia_Directorio_Ejecucion();
+    remove((dir + "/Practica_29.BMP").c_str());
+    return dir;
+}
+
+// Whether the run left its last frame in dir as a 640 by 480, 24-bit BMP.
+static ::testing::AssertionResult Dejo_Captura(const std::string& dir) {
+    const std::string ruta = dir + "/Practica_29.BMP";
+    SDL_Surface* s = SDL_LoadBMP(ruta.c_str());
+    if (!s) return ::testing::AssertionFailure() << ruta << " cannot be read: " << SDL_GetError();
+    const int w = s->w, h = s->h, bits = s->format->BitsPerPixel;
+    SDL_FreeSurface(s);
+    if (w == 640 && h == 480 && bits == 24) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << ruta << ": expected 640 x 480 at 24 bits, found " << w << " x " << h << " at "
+           << bits << " bits";
+}
+
+TEST(Programa, EscapeEndsTheRunWithStatusZeroAndTheScreenshot) {
+    const std::string dir = Directorio_Sin_Captura();
+    t_resultado r = Ejecuta_Y_Sal(dir, [](c_entrada_x& x) {
         x.mueve(320, 240);
         x.pulsa(XK_Escape);
     });
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
+    EXPECT_TRUE(Dejo_Captura(dir));
 }
 
-TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZero) {
-    t_resultado r = Ejecuta_Y_Sal([](c_entrada_x& x) { x.cierra(); });
+TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZeroAndTheScreenshot) {
+    const std::string dir = Directorio_Sin_Captura();
+    t_resultado r = Ejecuta_Y_Sal(dir, [](c_entrada_x& x) { x.cierra(); });
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
+    EXPECT_TRUE(Dejo_Captura(dir));
 }

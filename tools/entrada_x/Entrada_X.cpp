@@ -39,12 +39,19 @@ static Display* Abre_Pantalla() {
     return d;
 }
 
+// Ignores an X error instead of ending the process, as Xlib's default handler would.
+static int Ignora_Error_X(Display*, XErrorEvent*) { return 0; }
+
 // The top-level window (a child of the root) whose name is titulo, or 0.
 static Window Busca_Por_Nombre(Display* d, const std::string& titulo) {
     Window raiz, padre, *hijos = NULL;
     unsigned int n = 0;
     Window hallada = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &raiz, &padre, &hijos, &n)) return 0;
+    // A window listed a moment ago may be gone by the time its name is asked for (the window of
+    // a program that has just ended): that BadWindow only means it is not the one looked for.
+    XSync(d, False);
+    int (*anterior)(Display*, XErrorEvent*) = XSetErrorHandler(Ignora_Error_X);
     for (unsigned int i = 0; i < n && !hallada; i++) {
         char* nombre = NULL;
         if (XFetchName(d, hijos[i], &nombre) && nombre) {
@@ -52,6 +59,8 @@ static Window Busca_Por_Nombre(Display* d, const std::string& titulo) {
             XFree(nombre);
         }
     }
+    XSync(d, False);
+    XSetErrorHandler(anterior);
     if (hijos) XFree(hijos);
     return hallada;
 }

@@ -1,4 +1,5 @@
-// Escritura_Imagenes: PNG through libpng, JPEG through libjpeg, raw bytes through stdio.
+// Escritura_Imagenes: PNG through libpng, JPEG through libjpeg, BMP, TGA and raw bytes through
+// stdio.
 //
 // Each file is written under a temporary name and renamed into place once complete.
 #include "Escritura_Imagenes.h"
@@ -136,10 +137,71 @@ bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad) 
     return Cierra_Temporal(f, ruta, bien);
 }
 
+// Appends a little-endian number of the given byte count.
+static void Agrega_LE(std::vector<unsigned char>& bytes, unsigned long valor, int cuantos) {
+    for (int i = 0; i < cuantos; i++)
+        bytes.push_back(static_cast<unsigned char>(valor >> (8 * i)));
+}
+
+// Appends one row of pixels as blue, green, red (alpha), then zeros up to a multiple of relleno.
+static void Agrega_Fila_BGR(std::vector<unsigned char>& bytes, const t_imagen& imagen, int y,
+                            size_t relleno) {
+    const size_t inicio = bytes.size();
+    for (int x = 0; x < imagen.ancho; x++) {
+        const unsigned char* p = imagen.en(x, y);
+        bytes.insert(bytes.end(), {p[2], p[1], p[0]});
+        if (imagen.canales == 4) bytes.push_back(p[3]);
+    }
+    while ((bytes.size() - inicio) % relleno != 0)
+        bytes.push_back(0);
+}
+
+bool Escribe_BMP(const std::string& ruta, const t_imagen& imagen) {
+    if (imagen.canales != 3 && imagen.canales != 4) return false;
+    const unsigned long tam_fila =
+        (static_cast<unsigned long>(imagen.ancho) * imagen.canales + 3) / 4 * 4;
+    const unsigned long tam_pixeles = tam_fila * imagen.alto;
+    const unsigned long cabeceras = 14 + 40;
+    std::vector<unsigned char> bytes = {'B', 'M'};
+    Agrega_LE(bytes, cabeceras + tam_pixeles, 4);
+    Agrega_LE(bytes, 0, 4);
+    Agrega_LE(bytes, cabeceras, 4);
+    // BITMAPINFOHEADER: a positive height means the bottom row comes first; no compression.
+    Agrega_LE(bytes, 40, 4);
+    Agrega_LE(bytes, imagen.ancho, 4);
+    Agrega_LE(bytes, imagen.alto, 4);
+    Agrega_LE(bytes, 1, 2);
+    Agrega_LE(bytes, imagen.canales * 8, 2);
+    Agrega_LE(bytes, 0, 4);
+    Agrega_LE(bytes, tam_pixeles, 4);
+    Agrega_LE(bytes, 2835, 4); // 72 dots per inch
+    Agrega_LE(bytes, 2835, 4);
+    Agrega_LE(bytes, 0, 4);
+    Agrega_LE(bytes, 0, 4);
+    for (int y = imagen.alto - 1; y >= 0; y--)
+        Agrega_Fila_BGR(bytes, imagen, y, 4);
+    return Escribe_Bytes(ruta, bytes);
+}
+
+bool Escribe_TGA(const std::string& ruta, const t_imagen& imagen) {
+    if (imagen.canales != 3 && imagen.canales != 4) return false;
+    // No identifier, no colour map, type 2 (uncompressed true colour), origin at 0, 0.
+    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Agrega_LE(bytes, imagen.ancho, 2);
+    Agrega_LE(bytes, imagen.alto, 2);
+    bytes.push_back(static_cast<unsigned char>(imagen.canales * 8));
+    // Descriptor: the alpha bits per pixel, and bit 5 for the top row first.
+    bytes.push_back(static_cast<unsigned char>((imagen.canales == 4 ? 8 : 0) | 0x20));
+    for (int y = 0; y < imagen.alto; y++)
+        Agrega_Fila_BGR(bytes, imagen, y, 1);
+    return Escribe_Bytes(ruta, bytes);
+}
+
 bool Escribe_Bytes(const std::string& ruta, const std::vector<unsigned char>& bytes) {
     FILE* f = Abre_Temporal(ruta);
     if (!f) return false;
-    bool bien = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // An empty vector's data() may be null, which fwrite must not be given even for 0 bytes.
+    bool bien = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return Cierra_Temporal(f, ruta, bien);
 }
 

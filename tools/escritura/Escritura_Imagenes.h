@@ -1,8 +1,8 @@
-// Escritura_Imagenes: small PNG and JPEG writers.
+// Escritura_Imagenes: small PNG, JPEG, BMP and TGA writers.
 //
 // The data generator writes the program's pictures with them, and the tests write their
-// fixtures (RGBA, RGB, grey, paletted and 16-bit PNG, JPEG). Pixels are given top row first,
-// tightly packed, as the files store them. Each writer returns false when the file cannot be
+// fixtures (RGBA, RGB, grey, paletted and 16-bit PNG, JPEG, BMP and TGA). Pixels are given top row
+// first, tightly packed, as the files store them. Each writer returns false when the file cannot be
 // written, and never leaves a half-written file behind under the requested name.
 //
 // Needs: libpng, libjpeg.
@@ -46,6 +46,14 @@ bool Escribe_PNG_16(const std::string& ruta, const t_imagen& imagen);
 
 // Writes a baseline JPEG from an RGB (3) or grey (1) picture.
 bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad = 92);
+
+// Writes an uncompressed BMP from an RGB (3) or RGBA (4) picture: 24 or 32 bits per pixel, blue
+// first within a pixel and the bottom row first, as the format lays them out.
+bool Escribe_BMP(const std::string& ruta, const t_imagen& imagen);
+
+// Writes an uncompressed TGA from an RGB (3) or RGBA (4) picture: 24 or 32 bits per pixel, blue
+// first within a pixel, top row first.
+bool Escribe_TGA(const std::string& ruta, const t_imagen& imagen);
 
 // Writes raw bytes (for fixtures that are not pictures: empty, truncated, text).
 bool Escribe_Bytes(const std::string& ruta, const std::vector<unsigned char>& bytes);

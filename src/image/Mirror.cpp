@@ -1,0 +1,114 @@
+// Mirror: setpixel, getpixel and the two mirror copies.
+//
+// Pixels are addressed as SDL lays them out: row y starts y * pitch bytes after the first pixel,
+// and a pixel takes BytesPerPixel bytes, 2- and 4-byte values in the machine's order and 3-byte
+// values lowest byte first. Rows may end in padding (SDL rounds the pitch up to 4 bytes); only
+// the bytes of the pixels themselves are ever read or written.
+#include "Mirror.h"
+
+#include <cstdio>
+#include <cstring>
+
+#if SDL_BYTEORDER != SDL_LIL_ENDIAN
+#error "Pixel access assumes a little-endian machine"
+#endif
+
+//----------------------------------------------------------------------------------------------
+// Pixel access
+//----------------------------------------------------------------------------------------------
+
+// First byte of the pixel at column x, row y.
+static Uint8* Direccion(SDL_Surface* surface, int x, int y) {
+    return static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+           static_cast<size_t>(x) * surface->format->BytesPerPixel;
+}
+
+// Stores the low bytes of a value at p for an access width of 1 to 4 bytes; false for others.
+static bool Escribe_Pixel(Uint8* p, int bytes, Uint32 valor) {
+    switch (bytes) {
+    case 1:
+        *p = static_cast<Uint8>(valor);
+        return true;
+    case 2: {
+        // memcpy: a caller's pitch need not keep 2- and 4-byte pixels aligned.
+        Uint16 corto = static_cast<Uint16>(valor);
+        memcpy(p, &corto, sizeof corto);
+        return true;
+    }
+    case 3:
+        p[0] = static_cast<Uint8>(valor);
+        p[1] = static_cast<Uint8>(valor >> 8);
+        p[2] = static_cast<Uint8>(valor >> 16);
+        return true;
+    case 4:
+        memcpy(p, &valor, sizeof valor);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Writes one pixel; a surface that needs a lock is locked and unlocked around the write.
+void setpixel(SDL_Surface* surface, int x, int y, unsigned int pixel) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+    const int bytes = surface->format->BytesPerPixel;
+    bool escrito =
+        bytes >= 1 && bytes <= 4 && Escribe_Pixel(Direccion(surface, x, y), bytes, pixel);
+    if (!escrito) fputs("Error: Unknown bitdepth!\n", stderr);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// Reads one pixel without locking; 0 for an access width outside 1 to 4 bytes.
+Uint32 getpixel(SDL_Surface* surface, int x, int y) {
+    const int bytes = surface->format->BytesPerPixel;
+    if (bytes < 1 || bytes > 4) return 0;
+    const Uint8* p = Direccion(surface, x, y);
+    switch (bytes) {
+    case 1:
+        return *p;
+    case 2: {
+        Uint16 corto;
+        memcpy(&corto, p, sizeof corto);
+        return corto;
+    }
+    case 3:
+        return p[0] | p[1] << 8 | p[2] << 16;
+    default: {
+        Uint32 largo;
+        memcpy(&largo, p, sizeof largo);
+        return largo;
+    }
+    }
+}
+
+//----------------------------------------------------------------------------------------------
+// Mirror copies
+//----------------------------------------------------------------------------------------------
+
+// Copies the source into a new surface of its size, depth and masks; destination pixel (j, i)
+// comes from row h - 1 - i when filas is set and from column w - 1 - j when columnas is set.
+static SDL_Surface* Copia_Reflejada(SDL_Surface* fuente, bool filas, bool columnas) {
+    const SDL_PixelFormat* f = fuente->format;
+    SDL_Surface* destino =
+        SDL_CreateRGBSurface(SDL_HWSURFACE, fuente->w, fuente->h, f->BitsPerPixel, f->Rmask,
+                             f->Gmask, f->Bmask, f->Amask);
+    if (destino == NULL) return NULL;
+    for (int i = 0; i < fuente->h; i++) {
+        const int fila = filas ? fuente->h - 1 - i : i;
+        for (int j = 0; j < fuente->w; j++) {
+            const int columna = columnas ? fuente->w - 1 - j : j;
+            setpixel(destino, j, i, getpixel(fuente, columna, fila));
+        }
+    }
+    return destino;
+}
+
+// Upside-down copy: what the texture loader and the screen capture need.
+SDL_Surface* MirrorSurfaceX(SDL_Surface* surface) {
+    return Copia_Reflejada(surface, true, false);
+}
+
+// Left-right copy.
+SDL_Surface* MirrorSurfaceY(SDL_Surface* surface) {
+    return Copia_Reflejada(surface, false, true);
+}
