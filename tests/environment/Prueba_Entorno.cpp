@@ -613,25 +613,6 @@ TEST_F(Entorno, MissingFacePictureIsReportedAndTheRestStillDraws) {
     EXPECT_EQ(0, w);
 }
 
-// Writes a 24-bit BMP, whose pixels SDL loads blue first.
-static bool Escribe_BMP(const std::string& ruta, const t_imagen& im) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, im.ancho, im.alto, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!s) return false;
-    for (int y = 0; y < im.alto; y++)
-        for (int x = 0; x < im.ancho; x++) {
-            const unsigned char* p = im.en(x, y);
-            Uint8* d = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
-            Uint32 v = SDL_MapRGB(s->format, p[0], p[1], p[2]);
-            d[0] = v & 0xFF;
-            d[1] = (v >> 8) & 0xFF;
-            d[2] = (v >> 16) & 0xFF;
-        }
-    bool bien = SDL_SaveBMP(s, ruta.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return bien;
-}
-
 TEST_F(Entorno, PicturesThatAreNotPackedRGBAreConvertedBeforeUpload) {
     struct {
         const char* nombre;
