@@ -1,10 +1,16 @@
-// Escena: mode timer, the demonstration's fixed OpenGL state, and the overlay with its captions.
+// Escena: scene resources, tree field, picking, overlay, mode timer and fixed state of the
+// demonstration.
 #include "Escena.h"
 
 #include "Fuentes_Bitmap.h"
+#include "Impostores.h"
+#include "Luces.h"
+#include "Materiales.h"
 #include "SDL_con_OpenGL.h"
+#include "Texturas_2D.h"
 
 #include <SDL/SDL_opengl.h>
+#include <cmath>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -14,6 +20,51 @@ static const float PASO_ANGULO = 0.05f; // radians per frame: a mode lasts about
 static const float INICIO_NIEBLA = 10.0f;
 static const float FIN_NIEBLA = 15.0f;
 static const float COLOR_NIEBLA[4] = {0.8f, 0.8f, 0.8f, 0.0f};
+
+// Light: white, a little ambient, from the upper left front until modes 6 and 7 move it.
+static const float LUZ_DIFUSA[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const float LUZ_AMBIENTE[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+static const float LUZ_FIJA[3] = {-4.0f, 4.0f, 4.0f};
+static const float RADIO_LUZ = 4.0f; // of the light's circle in modes 6 and 7, at height 4
+
+// Materials: red, green and blue of ambient, diffuse and specular; the alphas stay 1.
+enum { MATERIAL_ARBOLES, MATERIAL_MARCA_LUZ, MATERIAL_CONTORNO, NUMERO_MATERIALES };
+struct t_colores_material {
+    float ambiente[3], difusa[3], especular[3];
+};
+static const t_colores_material COLORES_MATERIALES[NUMERO_MATERIALES] = {
+    {{0.6f, 0.6f, 0.6f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}},
+    {{1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}},
+    {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+};
+static const float BRILLO_ARBOLES = 4.0f;
+
+// Pictures, in index order: the ground, then each tree's side view followed by its top view.
+enum { TEXTURA_SUELO = 0, NUMERO_TEXTURAS = 7 };
+static const char* const RUTAS_TEXTURAS[NUMERO_TEXTURAS] = {
+    "Imagen/Arboles/Tierra_Cuarteada_2.jpg", "Imagen/Arboles/Arbol_1.png",
+    "Imagen/Arboles/Arbol_1_Arriba.png",     "Imagen/Arboles/Arbol_2.png",
+    "Imagen/Arboles/Arbol_2_Arriba.png",     "Imagen/Arboles/Arbol_3.png",
+    "Imagen/Arboles/Arbol_3_Arriba.png",
+};
+static const int FILTRO_SUELO = 3;   // trilinear, with mipmaps
+static const int FILTRO_ARBOLES = 1; // linear, one level
+
+// Tree field: six by six trees two units apart, centred on the origin.
+static const float PRIMER_ARBOL = -5.0f;
+static const float ULTIMO_ARBOL = 5.0f;
+static const float SEPARACION_ARBOLES = 2.0f;
+static const int PRIMER_LADO = 1; // texture index of the first tree kind's side view
+static const int ULTIMO_LADO = 5; // of the last one
+
+// Ground: 17 by 17 unit squares at y = -1, one picture each.
+static const int CUADROS_SUELO = 17;
+static const float BORDE_SUELO = 8.5f;
+static const float ALTURA_SUELO = -1.0f;
+
+// Height of a tree's top view above its centre in modes 2 and 5.
+static const float ALTURA_COPA = 0.35f;
+static const float ANCHO_CONTORNO = 4.0f;
 
 // The texts are ISO-8859-1, one byte per glyph of the bitmap font: the accented letters are
 // written as their bytes (\xE1 for a with acute, \xC9 for E with acute, \xCD for I with acute)
@@ -30,7 +81,7 @@ const char* const LEYENDAS_MODO[NUMERO_MODOS] = {
 };
 
 //----------------------------------------------------------------------------------------------
-// Functions
+// Mode timer and fixed state
 //----------------------------------------------------------------------------------------------
 
 // Advances the mode timer by one frame.
@@ -54,6 +105,249 @@ void Fija_Estado_Demo() {
     glFogf(GL_FOG_END, FIN_NIEBLA);
     glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
 }
+
+//----------------------------------------------------------------------------------------------
+// Resources
+//----------------------------------------------------------------------------------------------
+
+// Copies three floats; the fourth component of the destination is left as it is.
+static void Copia3(float* destino, const float* origen) {
+    for (int i = 0; i < 3; i++) destino[i] = origen[i];
+}
+
+// The four corners of the unit quad, with their texture coordinates.
+static void Esquinas_Cuadrado() {
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
+}
+
+// Compiles the unit quad: 2 by 2, centred in the local XY plane, facing +Z.
+static void Compila_Cuadrado(const t_escena& e) {
+    glNewList(e.lista_cuadrado, GL_COMPILE);
+    e.materiales[MATERIAL_ARBOLES].activa();
+    glBegin(GL_QUADS);
+    Esquinas_Cuadrado();
+    glEnd();
+    glEndList();
+}
+
+// Compiles the ground: 289 unit squares seen from above, each carrying the whole picture.
+static void Compila_Suelo(const t_escena& e) {
+    glNewList(e.lista_suelo, GL_COMPILE);
+    e.materiales[MATERIAL_ARBOLES].activa();
+    e.texturas[TEXTURA_SUELO].activa();
+    glBegin(GL_QUADS);
+    for (int i = 0; i < CUADROS_SUELO; i++) {
+        const float a = -BORDE_SUELO + i;
+        for (int j = 0; j < CUADROS_SUELO; j++) {
+            const float b = -BORDE_SUELO + 1.0f + j;
+            glNormal3f(0.0f, 1.0f, 0.0f);
+            glTexCoord2f(0.0f, 0.0f);
+            glVertex3f(a, ALTURA_SUELO, b);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex3f(a + 1.0f, ALTURA_SUELO, b);
+            glTexCoord2f(1.0f, 1.0f);
+            glVertex3f(a + 1.0f, ALTURA_SUELO, b - 1.0f);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex3f(a, ALTURA_SUELO, b - 1.0f);
+        }
+    }
+    glEnd();
+    e.texturas[TEXTURA_SUELO].desactiva();
+    glEndList();
+}
+
+// Compiles the outline: the unit quad's edges in 4-pixel red lines.
+static void Compila_Contorno(const t_escena& e) {
+    glNewList(e.lista_contorno, GL_COMPILE);
+    glLineWidth(ANCHO_CONTORNO);
+    e.materiales[MATERIAL_CONTORNO].activa();
+    glBegin(GL_LINE_LOOP);
+    Esquinas_Cuadrado();
+    glEnd();
+    e.materiales[MATERIAL_CONTORNO].desactiva();
+    glEndList();
+}
+
+// Creates and fills the scene's objects, then compiles its static geometry.
+void Crea_Escena(t_escena& e) {
+    e.luces = new c_luz[1];
+    Copia3(e.luces[0].difusa, LUZ_DIFUSA);
+    Copia3(e.luces[0].ambiente, LUZ_AMBIENTE);
+    Copia3(e.luces[0].posicion, LUZ_FIJA);
+    e.luces[0].direccional(GL_LIGHT0);
+
+    e.materiales = new c_material[NUMERO_MATERIALES];
+    for (int i = 0; i < NUMERO_MATERIALES; i++) {
+        Copia3(e.materiales[i].ambiente, COLORES_MATERIALES[i].ambiente);
+        Copia3(e.materiales[i].difusa, COLORES_MATERIALES[i].difusa);
+        Copia3(e.materiales[i].especular, COLORES_MATERIALES[i].especular);
+    }
+    e.materiales[MATERIAL_ARBOLES].brillo = BRILLO_ARBOLES;
+    e.materiales[MATERIAL_MARCA_LUZ].emissive(1.0f, 1.0f, 0.0f);
+    e.materiales[MATERIAL_CONTORNO].emissive(1.0f, 0.0f, 0.0f);
+
+    // A picture that fails to load is reported by the loader; its trees draw untextured.
+    e.texturas = new c_textura_2D[NUMERO_TEXTURAS];
+    e.texturas[TEXTURA_SUELO].carga_2DMipmaps(RUTAS_TEXTURAS[TEXTURA_SUELO], FILTRO_SUELO);
+    for (int i = TEXTURA_SUELO + 1; i < NUMERO_TEXTURAS; i++)
+        e.texturas[i].carga_2D(RUTAS_TEXTURAS[i], FILTRO_ARBOLES);
+
+    glListBase(0);
+    e.lista_cuadrado = glGenLists(3);
+    e.lista_suelo = e.lista_cuadrado + 1;
+    e.lista_contorno = e.lista_cuadrado + 2;
+    Compila_Cuadrado(e);
+    Compila_Suelo(e);
+    Compila_Contorno(e);
+}
+
+// Releases what Crea_Escena made, arrays from their last element to their first.
+void Libera_Escena(t_escena& e) {
+    glDeleteLists(e.lista_cuadrado, 3);
+    e.lista_cuadrado = e.lista_suelo = e.lista_contorno = 0;
+    delete[] e.texturas; // delete[] destroys the elements from the last to the first
+    delete[] e.materiales;
+    delete[] e.luces;
+    e.texturas = nullptr;
+    e.materiales = nullptr;
+    e.luces = nullptr;
+}
+
+//----------------------------------------------------------------------------------------------
+// One frame
+//----------------------------------------------------------------------------------------------
+
+// Places the light: fixed in modes 0 to 5, circling at a 45-degree elevation in modes 6 and 7.
+static void Coloca_Luz(t_escena& e) {
+    float* p = e.luces[0].posicion;
+    if (e.modo <= 5) {
+        Copia3(p, LUZ_FIJA);
+    } else {
+        p[0] = RADIO_LUZ * cosf(e.angulo);
+        p[1] = RADIO_LUZ;
+        p[2] = RADIO_LUZ * sinf(e.angulo);
+    }
+    // After the camera transform, so the direction is fixed in the scene.
+    e.luces[0].posiciona();
+}
+
+// Draws one tree, already translated to its place, in the way of the current mode.
+static void Dibuja_Arbol(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
+    const unsigned int cuadrado = e.lista_cuadrado;
+    switch (e.modo) {
+    case 0: // one square fixed in the XY plane
+        lado.activa();
+        glCallList(cuadrado);
+        lado.desactiva();
+        break;
+    case 1: // two squares crossed at right angles
+    case 2: // and the top view lying 0.35 above the centre, facing up
+        lado.activa();
+        glCallList(cuadrado);
+        glRotatef(90.0f, 0.0f, -1.0f, 0.0f);
+        glCallList(cuadrado);
+        lado.desactiva();
+        if (e.modo == 2) {
+            glTranslatef(0.0f, ALTURA_COPA, 0.0f);
+            glRotatef(90.0f, -1.0f, 0.0f, 0.0f);
+            arriba.activa();
+            glCallList(cuadrado);
+            arriba.desactiva();
+        }
+        break;
+    case 3: // parallel to the screen
+        lado.activa();
+        Impostor_Esferico();
+        glCallList(cuadrado);
+        lado.desactiva();
+        break;
+    case 4: // upright along the scene's vertical
+    case 5: // and the top view as a square lying 0.35 above the centre would look
+        lado.activa();
+        Impostor_Cilindrico();
+        glCallList(cuadrado);
+        lado.desactiva();
+        if (e.modo == 5) {
+            // Along the kept local Y axis, the scene's vertical.
+            glTranslatef(0.0f, ALTURA_COPA, 0.0f);
+            arriba.activa();
+            Impostor_Cilindrico_Tumbado();
+            glCallList(cuadrado);
+            arriba.desactiva();
+        }
+        break;
+    case 6: // facing the light's direction
+        lado.activa();
+        Impostor_Esferico(e.luces[0].posicion);
+        glCallList(cuadrado);
+        lado.desactiva();
+        break;
+    default: // 7: upright, turned about the vertical towards the light
+        lado.activa();
+        Impostor_Cilindrico(e.luces[0].posicion);
+        glCallList(cuadrado);
+        lado.desactiva();
+        break;
+    }
+}
+
+// Draws the 36 trees, each between two depth reads under the cursor: a tree that lowered the
+// depth there has a fragment in front of everything drawn before it, so the last such tree in
+// drawing order is the one seen under the cursor.
+static void Dibuja_Campo(t_escena& e, const c_sdl_con_opengl& sdl) {
+    int indice_arbol = PRIMER_LADO;
+    e.hay_seleccion = false;
+    for (float x = PRIMER_ARBOL; x <= ULTIMO_ARBOL; x += SEPARACION_ARBOLES) {
+        for (float z = PRIMER_ARBOL; z <= ULTIMO_ARBOL; z += SEPARACION_ARBOLES) {
+            float profundidad_antes, profundidad_despues;
+            sdl.profundidad(profundidad_antes);
+            glPushMatrix();
+            glTranslatef(x, 0.0f, z);
+            Dibuja_Arbol(e, e.texturas[indice_arbol], e.texturas[indice_arbol + 1]);
+            glPopMatrix();
+            indice_arbol += 2;
+            if (indice_arbol > ULTIMO_LADO) indice_arbol = PRIMER_LADO;
+            sdl.profundidad(profundidad_despues);
+            if (profundidad_antes > profundidad_despues) {
+                e.hay_seleccion = true;
+                e.seleccion_x = x;
+                e.seleccion_z = z;
+            }
+        }
+    }
+}
+
+// Draws the frame's scene: light and its marker, ground, tree field with picking.
+void Dibuja_Escena(t_escena& e, const c_sdl_con_opengl& sdl) {
+    Coloca_Luz(e);
+    glLineWidth(1.0f);
+    e.materiales[MATERIAL_MARCA_LUZ].activa();
+    e.luces[0].ver_direccional();
+    glCallList(e.lista_suelo);
+    Dibuja_Campo(e, sdl);
+}
+
+// Outlines the picked tree with a red square parallel to the screen, in every mode.
+void Dibuja_Contorno(const t_escena& e) {
+    if (!e.hay_seleccion) return;
+    glPushMatrix();
+    glTranslatef(e.seleccion_x, 0.0f, e.seleccion_z);
+    Impostor_Esferico();
+    glCallList(e.lista_contorno);
+    glPopMatrix();
+}
+
+//----------------------------------------------------------------------------------------------
+// Overlay
+//----------------------------------------------------------------------------------------------
 
 // Writes the overlay in window coordinates and returns to the scene's 3D state.
 void Superpone_Info(c_sdl_con_opengl* sdl, c_fuente_bitmap* fuente, int modo) {
