@@ -112,7 +112,8 @@ void Fija_Estado_Demo() {
 
 // Copies three floats; the fourth component of the destination is left as it is.
 static void Copia3(float* destino, const float* origen) {
-    for (int i = 0; i < 3; i++) destino[i] = origen[i];
+    for (int i = 0; i < 3; i++)
+        destino[i] = origen[i];
 }
 
 // The four corners of the unit quad, with their texture coordinates.

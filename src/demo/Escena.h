@@ -25,14 +25,14 @@ const float DOS_PI = 6.2831855f;
 // The scene's resources and its per-frame state. The main function owns it; Crea_Escena makes
 // the resources (with new and new[]) and Libera_Escena releases them.
 struct t_escena {
-    c_luz* luces = nullptr;             // 1: the directional light driving GL_LIGHT0
-    c_material* materiales = nullptr;   // 3: ground and trees, light marker, outline
-    c_textura_2D* texturas = nullptr;   // 7: ground; side and top of the three trees
-    unsigned int lista_cuadrado = 0;    // unit quad
-    unsigned int lista_suelo = 0;       // the 17 by 17 ground squares
-    unsigned int lista_contorno = 0;    // red outline square
-    int modo = 0;                       // current drawing mode, 0 to 7
-    float angulo = DOS_PI;              // mode timer and light angle, radians
+    c_luz* luces = nullptr;           // 1: the directional light driving GL_LIGHT0
+    c_material* materiales = nullptr; // 3: ground and trees, light marker, outline
+    c_textura_2D* texturas = nullptr; // 7: ground; side and top of the three trees
+    unsigned int lista_cuadrado = 0;  // unit quad
+    unsigned int lista_suelo = 0;     // the 17 by 17 ground squares
+    unsigned int lista_contorno = 0;  // red outline square
+    int modo = 0;                     // current drawing mode, 0 to 7
+    float angulo = DOS_PI;            // mode timer and light angle, radians
 
     // Picking, rebuilt every frame: the last tree that lowered the depth under the cursor.
     bool hay_seleccion = false;

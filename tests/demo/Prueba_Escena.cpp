@@ -8,6 +8,7 @@
 #include "Escena.h"
 #include "Luces.h"
 #include "Pruebas_GL.h"
+#include "Texturas_2D.h"
 
 #include "Escritura_Imagenes.h"
 
@@ -49,7 +50,8 @@ static void Escribe_Fixtures() {
                 float s = (x + 0.5f) / lado, t = 1.0f - (y + 0.5f) / lado;
                 bool hueco = s > VENTANA_S0 && s < VENTANA_S1 && t > VENTANA_T0 && t < VENTANA_T1;
                 unsigned char* p = arbol.en(x, y);
-                for (int k = 0; k < 3; k++) p[k] = COLORES_ARBOLES[tipo][k];
+                for (int k = 0; k < 3; k++)
+                    p[k] = COLORES_ARBOLES[tipo][k];
                 p[3] = hueco ? 0 : 255;
             }
         }
@@ -79,7 +81,9 @@ static t_clase Clase(const t_rgba& p) {
     return OTRO;
 }
 
-static bool Es_Arbol(t_clase c) { return c == VERDE || c == MAGENTA || c == CIAN; }
+static bool Es_Arbol(t_clase c) {
+    return c == VERDE || c == MAGENTA || c == CIAN;
+}
 
 // The class of the side view of the tree standing at z: the kind cycles with z alone.
 static t_clase Tipo_En(float z) {
@@ -88,9 +92,8 @@ static t_clase Tipo_En(float z) {
 }
 
 static const char* Nombre(t_clase c) {
-    static const char* const nombres[] = {"background", "green tree", "magenta tree",
-                                          "cyan tree",  "top view",   "outline",
-                                          "ground",     "other"};
+    static const char* const nombres[] = {"background", "green tree", "magenta tree", "cyan tree",
+                                          "top view",   "outline",    "ground",       "other"};
     return nombres[c];
 }
 
@@ -109,13 +112,15 @@ struct t_frame {
     int cuenta(bool (*es)(t_clase)) const {
         int n = 0;
         for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++) n += es(clase(x, y));
+            for (int x = 0; x < 640; x++)
+                n += es(clase(x, y));
         return n;
     }
     int cuenta(t_clase c) const {
         int n = 0;
         for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++) n += clase(x, y) == c;
+            for (int x = 0; x < 640; x++)
+                n += clase(x, y) == c;
         return n;
     }
 
@@ -183,10 +188,19 @@ class Escena : public ::testing::Test {
         sdl->raton_x = sdl->raton_y = 0; // the top-left corner shows the background
     }
 
-    static void Camara(float x, float y, float z) {
+    static void Camara(float x, float y, float z, float objetivo_x = 0.0f) {
         sdl->posicion_camara[0] = x;
         sdl->posicion_camara[1] = y;
         sdl->posicion_camara[2] = z;
+        sdl->enfoque_camara[0] = objetivo_x;
+    }
+
+    // Turns the scene 90 degrees about Y and puts the eye in the plane of the trees that stood
+    // at z = 1, which then stand at x = 1 as the camera sees them: their first squares are
+    // edge-on, and the front one of them is the tree that stood at (-5, 1), now 5 units ahead.
+    static void Vista_De_Canto() {
+        sdl->rotacion[1] = 90.0f;
+        Camara(1, 3, 10, 1);
     }
 
     // Draws one frame of the given mode, as the loop does, and reads it back.
@@ -224,15 +238,21 @@ t_escena Escena::escena;
 // The eight modes
 //----------------------------------------------------------------------------------------------
 
+// Tree pixels of the kind standing at z = 1, in a band down the middle of the window.
+static int Verdes_En_El_Centro(const t_frame& f) {
+    int n = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 300; x < 340; x++)
+            n += f.clase(x, y) == VERDE;
+    return n;
+}
+
 TEST_F(Escena, ModeZeroIsEdgeOnFromTheSideWhereModeOneShowsItsSecondSquare) {
-    sdl->rotacion[1] = 90.0f;
-    int cero = Dibuja(0).cuenta(Es_Arbol);
-    int uno = Dibuja(1).cuenta(Es_Arbol);
-    sdl->rotacion[1] = 0.0f;
-    int de_frente = Dibuja(0).cuenta(Es_Arbol);
-    EXPECT_GT(de_frente, 20000) << "mode 0 seen from the front shows its squares face on";
-    EXPECT_GT(uno, 3 * cero) << "mode 0 turned 90 degrees: " << cero << " tree pixels, mode 1: "
-                             << uno;
+    EXPECT_GT(Dibuja(0).cuenta(Es_Arbol), 20000) << "seen from the front the squares face on";
+    Vista_De_Canto();
+    const int cero = Verdes_En_El_Centro(Dibuja(0)), uno = Verdes_En_El_Centro(Dibuja(1));
+    EXPECT_LT(cero, 200) << "mode 0's squares in the eye's plane show as lines";
+    EXPECT_GT(uno, 5000) << "mode 1's second squares face the eye";
 }
 
 TEST_F(Escena, ModeTwoShowsTheTopViewAboveTheCentre) {
@@ -241,23 +261,28 @@ TEST_F(Escena, ModeTwoShowsTheTopViewAboveTheCentre) {
     EXPECT_GT(f.cuenta(COPA), 500);
     // The front half of the top view of the front tree at x = 1, lying 0.35 above its centre.
     int px, py;
-    f.proyecta(1.0f, 0.35f, 5.5f, px, py);
+    f.proyecta(1.5f, 0.35f, 5.5f, px, py);
     EXPECT_TRUE(Muestra(f, px, py, COPA));
     f.proyecta(1.0f, -0.5f, 5.0f, px, py);
     EXPECT_TRUE(Muestra(f, px, py, Tipo_En(5.0f)));
 }
 
-// The front tree nearest the camera as the scene is turned now, and its centre in eye space.
+// The tree nearest the camera among those standing well inside the window as the scene is
+// turned now, and its centre in eye space.
 static void Arbol_Mas_Cercano(const t_frame& f, float& x, float& z, float centro[3]) {
     float mejor = -1e9f;
     for (float ax = -5; ax <= 5; ax += 2) {
         for (float az = -5; az <= 5; az += 2) {
             float e[3];
+            int px, py;
             f.ojo(ax, 0, az, e);
-            if (e[2] > mejor) {
+            f.proyecta_ojo(e, px, py);
+            const bool dentro = px > 120 && px < 520 && py > 120 && py < 360;
+            if (dentro && e[2] > mejor) {
                 mejor = e[2];
                 x = ax, z = az;
-                for (int i = 0; i < 3; i++) centro[i] = e[i];
+                for (int i = 0; i < 3; i++)
+                    centro[i] = e[i];
             }
         }
     }
@@ -287,11 +312,13 @@ TEST_F(Escena, ModeFourLeansWithTheScenesVertical) {
     Arbol_Mas_Cercano(f, x, z, c);
     // The scene's vertical in eye space, and the screen's horizontal.
     f.ojo(x, 1.0f, z, arriba);
-    for (int i = 0; i < 3; i++) arriba[i] -= c[i];
+    for (int i = 0; i < 3; i++)
+        arriba[i] -= c[i];
     ASSERT_GT(std::fabs(arriba[0]), 0.4f) << "the scene is leaning";
     // Corners of a square whose height follows the scene's vertical; two of them lie outside
     // any square standing upright on the screen.
-    const float esquinas[][2] = {{0.85f, 0.85f}, {-0.85f, -0.85f}, {0.85f, -0.85f}, {-0.85f, 0.85f}};
+    // (The lower corners stay half a unit down, clear of the leaning ground.)
+    const float esquinas[][2] = {{0.85f, 0.85f}, {-0.85f, -0.5f}, {0.85f, -0.5f}, {-0.85f, 0.85f}};
     for (const auto& e : esquinas) {
         float p[3] = {c[0] + e[0] + e[1] * arriba[0], c[1] + e[1] * arriba[1],
                       c[2] + e[1] * arriba[2]};
@@ -310,8 +337,8 @@ static float Altura_Relativa_Copa(const t_frame& f) {
     f.ojo(1.0f, 0.35f, 5.0f, arriba);
     int px, py, qx, qy;
     f.proyecta_ojo(arriba, px, py);
-    float a[3] = {arriba[0], arriba[1] + 1.0f, arriba[2]}, b[3] = {arriba[0], arriba[1] - 1.0f,
-                                                                   arriba[2]};
+    float a[3] = {arriba[0], arriba[1] + 1.0f, arriba[2]},
+          b[3] = {arriba[0], arriba[1] - 1.0f, arriba[2]};
     f.proyecta_ojo(a, qx, qy);
     int alto_completo = qy;
     f.proyecta_ojo(b, qx, qy);
@@ -412,7 +439,7 @@ TEST_F(Escena, TheKindOfTreeDependsOnZAloneFrameAfterFrame) {
 //----------------------------------------------------------------------------------------------
 
 TEST_F(Escena, NothingIsPickedOverBackgroundOrBareGround) {
-    Cursor_Sobre(1.0f, 0.0f, 5.0f);
+    Cursor_Sobre(1.0f, -0.6f, 5.0f);
     Dibuja(0);
     ASSERT_TRUE(escena.hay_seleccion);
 
@@ -422,34 +449,55 @@ TEST_F(Escena, NothingIsPickedOverBackgroundOrBareGround) {
     EXPECT_FALSE(escena.hay_seleccion);
     EXPECT_EQ(0, f.cuenta(CONTORNO));
 
-    Cursor_Sobre(0.0f, -1.0f, 7.5f); // ground in front of the field
+    // Bare ground: from high above, between the trees' thin edge-on squares.
+    Camara(0, 12, 2);
     f = Dibuja(0);
-    EXPECT_TRUE(Muestra(f, sdl->raton_x, 479 - sdl->raton_y, SUELO));
+    bool hallado = false;
+    for (int y = 100; y < 380 && !hallado; y += 4) {
+        for (int x = 100; x < 540 && !hallado; x += 4) {
+            hallado = true;
+            for (int d = -3; d <= 3; d++)
+                hallado = hallado && f.clase(x + d, y) == SUELO && f.clase(x, y + d) == SUELO;
+            if (hallado) sdl->raton_x = x, sdl->raton_y = 479 - y;
+        }
+    }
+    ASSERT_TRUE(hallado) << "no bare ground in view";
+    Dibuja(0);
     EXPECT_FALSE(escena.hay_seleccion);
 }
 
 TEST_F(Escena, TheTreeUnderTheCursorIsOutlinedInEveryMode) {
+    // Looking steeply down, a square standing in the scene would show half as high as wide.
+    Camara(0, 10, 10);
     for (int modo = 0; modo < NUMERO_MODOS; modo++) {
         SCOPED_TRACE(testing::Message() << "mode " << modo);
-        Cursor_Sobre(-1.0f, -0.6f, 5.0f);
+        Cursor_Sobre(-1.0f, -0.3f, 5.0f);
         t_frame f = Dibuja(modo);
         ASSERT_TRUE(escena.hay_seleccion);
         EXPECT_EQ(-1.0f, escena.seleccion_x);
         EXPECT_EQ(5.0f, escena.seleccion_z);
-        // The outline is parallel to the screen: its top edge stands one unit above the
-        // centre in eye space, its sides one unit to either side.
+
+        // The outline is a square parallel to the screen, two units wide, around the centre.
         float c[3];
         f.ojo(-1.0f, 0.0f, 5.0f, c);
-        const float bordes[][2] = {{0.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}};
-        for (const auto& b : bordes) {
-            float p[3] = {c[0] + b[0], c[1] + b[1], c[2]};
-            int px, py;
-            f.proyecta_ojo(p, px, py);
-            bool rojo = false;
-            for (int d = -2; d <= 2 && !rojo; d++)
-                rojo = f.clase(px + (b[1] == 0 ? d : 0), py + (b[1] == 0 ? 0 : d)) == CONTORNO;
-            EXPECT_TRUE(rojo) << "no outline near (" << px << ", " << py << ")";
+        int cx, cy, bx, by;
+        f.proyecta_ojo(c, cx, cy);
+        float borde[3] = {c[0] + 1.0f, c[1], c[2]};
+        f.proyecta_ojo(borde, bx, by);
+        const int medio = bx - cx;
+        int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+        for (int y = std::max(0, cy - 2 * medio); y < std::min(480, cy + 2 * medio); y++) {
+            for (int x = std::max(0, cx - 2 * medio); x < std::min(640, cx + 2 * medio); x++) {
+                if (f.clase(x, y) != CONTORNO) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
         }
+        ASSERT_GE(x1, x0) << "no outline around (" << cx << ", " << cy << ")";
+        EXPECT_NEAR(2 * medio, x1 - x0, 6) << "width";
+        EXPECT_NEAR(2 * medio, y1 - y0, 6) << "height";
+        EXPECT_NEAR(cx, (x0 + x1) / 2, 3) << "centre x";
+        EXPECT_NEAR(cy, (y0 + y1) / 2, 3) << "centre y";
     }
 }
 
@@ -480,17 +528,16 @@ TEST_F(Escena, TheNearerOfTwoOverlappingTreesIsPickedWhicheverIsDrawnFirst) {
 }
 
 TEST_F(Escena, EveryPartOfACrossedTreeCounts) {
-    // Turned 90 degrees, mode 1's second square faces the camera; the first is edge-on.
-    sdl->rotacion[1] = 90.0f;
-    Cursor_Sobre(-5.0f, -0.7f, 1.0f);
+    // Where the tree's second square stands, beside its edge-on first square.
+    Vista_De_Canto();
+    Cursor_Sobre(-5.0f, -0.7f, 1.5f);
     Dibuja(1);
     ASSERT_TRUE(escena.hay_seleccion);
     EXPECT_EQ(-5.0f, escena.seleccion_x);
     EXPECT_EQ(1.0f, escena.seleccion_z);
-    Dibuja(0);
-    EXPECT_FALSE(escena.hay_seleccion && escena.seleccion_x == -5.0f &&
-                 escena.seleccion_z == 1.0f)
-        << "mode 0's single square is edge-on there";
+    t_frame f = Dibuja(0);
+    EXPECT_TRUE(Muestra(f, sdl->raton_x, 479 - sdl->raton_y, SUELO));
+    EXPECT_FALSE(escena.hay_seleccion) << "mode 0 has only the edge-on square there";
 }
 
 //----------------------------------------------------------------------------------------------
@@ -502,12 +549,15 @@ TEST(EscenaLiberada, LeavesNoTextureNameOrDisplayList) {
     t_escena e;
     Crea_Escena(e);
     std::vector<GLuint> texturas;
-    for (int i = 0; i < 7; i++) texturas.push_back(e.texturas[i].id_textura);
-    for (GLuint n : texturas) ASSERT_TRUE(glIsTexture(n)) << "texture " << n;
+    for (int i = 0; i < 7; i++)
+        texturas.push_back(e.texturas[i].id_textura);
+    for (GLuint n : texturas)
+        ASSERT_TRUE(glIsTexture(n)) << "texture " << n;
     const GLuint listas = e.lista_cuadrado;
     ASSERT_TRUE(glIsList(listas) && glIsList(listas + 1) && glIsList(listas + 2));
     Libera_Escena(e);
     EXPECT_FALSE(glIsList(listas) || glIsList(listas + 1) || glIsList(listas + 2));
-    for (GLuint n : texturas) EXPECT_FALSE(glIsTexture(n)) << "texture " << n;
+    for (GLuint n : texturas)
+        EXPECT_FALSE(glIsTexture(n)) << "texture " << n;
     EXPECT_EQ(nullptr, e.texturas);
 }

@@ -3,8 +3,13 @@
 #include "Programa.h"
 #include "Pruebas_GL.h"
 
+#include "Mirror.h"
+
+#include <SDL/SDL_image.h>
 #include <X11/keysym.h>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 // Time allowed for a run that should end on its own or on a quit request.
 static const double LIMITE_S = 30.0;
@@ -51,7 +56,8 @@ TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
 }
 
 // Runs the program in dir until its window appears, lets it draw, then applies the quit gesture.
-static t_resultado Ejecuta_Y_Sal(const std::string& dir, void (*sal)(c_entrada_x&)) {
+static t_resultado Ejecuta_Y_Sal(const std::string& dir,
+                                 const std::function<void(c_entrada_x&)>& sal) {
     t_resultado r = Ejecuta_Con_Ventana(dir, "P29-Impostores", sal, LIMITE_S);
     EXPECT_TRUE(r.ventana) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
     return r;
@@ -72,9 +78,8 @@ static ::testing::AssertionResult Dejo_Captura(const std::string& dir) {
     const int w = s->w, h = s->h, bits = s->format->BitsPerPixel;
     SDL_FreeSurface(s);
     if (w == 640 && h == 480 && bits == 24) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << ruta << ": expected 640 x 480 at 24 bits, found " << w << " x " << h << " at "
-           << bits << " bits";
+    return ::testing::AssertionFailure() << ruta << ": expected 640 x 480 at 24 bits, found " << w
+                                         << " x " << h << " at " << bits << " bits";
 }
 
 TEST(Programa, EscapeEndsTheRunWithStatusZeroAndTheScreenshot) {
@@ -96,4 +101,109 @@ TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZeroAndTheScreenshot) {
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
     EXPECT_TRUE(Dejo_Captura(dir));
+}
+
+//----------------------------------------------------------------------------------------------
+// Picking, end to end
+//----------------------------------------------------------------------------------------------
+
+// Window pixel (row 0 at the top) of a scene point, seen from the program's starting camera:
+// the eye at (0, 3, 10) looking at the origin, 45 degrees of vertical field, 640 by 480.
+static void Pixel_Inicial(const float p[3], int& x, int& y) {
+    const float ojo[3] = {0, 3, 10};
+    float f[3] = {-ojo[0], -ojo[1], -ojo[2]};
+    float lf = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (float& v : f)
+        v /= lf;
+    // right = forward x up, up' = right x forward
+    float r[3] = {-f[2], 0, f[0]};
+    float lr = std::sqrt(r[0] * r[0] + r[2] * r[2]);
+    for (float& v : r)
+        v /= lr;
+    float u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    float d[3] = {p[0] - ojo[0], p[1] - ojo[1], p[2] - ojo[2]};
+    float ex = d[0] * r[0] + d[1] * r[1] + d[2] * r[2];
+    float ey = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
+    float ez = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+    const float foco = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f);
+    x = static_cast<int>(std::lround(320 + 320 * foco / (4.0f / 3.0f) * ex / ez));
+    y = static_cast<int>(std::lround(240 - 240 * foco * ey / ez));
+}
+
+// A point of the front tree at x = 1, z = 5 (the third kind) where its picture is opaque, near
+// the middle of its lower half, read from the run directory's picture itself.
+static bool Punto_Opaco_Arbol(float p[3]) {
+    SDL_Surface* s = IMG_Load((Directorio_Ejecucion() + "/Imagen/Arboles/Arbol_3.png").c_str());
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    bool hallado = false;
+    for (int r = 0; r < s->w / 4 && !hallado; r++) {
+        for (int dy = -r; dy <= r && !hallado; dy++) {
+            for (int dx = -r; dx <= r && !hallado; dx++) {
+                const int x = s->w / 2 + dx, y = s->h * 3 / 4 + dy;
+                Uint8 cr, cg, cb, ca;
+                SDL_GetRGBA(getpixel(s, x, y), s->format, &cr, &cg, &cb, &ca);
+                if (ca != 255) continue;
+                // Texture t grows upwards while picture rows grow downwards.
+                p[0] = 1.0f + (2.0f * (x + 0.5f) / s->w - 1.0f);
+                p[1] = 1.0f - 2.0f * (y + 0.5f) / s->h;
+                p[2] = 5.0f;
+                hallado = true;
+            }
+        }
+    }
+    SDL_FreeSurface(s);
+    return hallado;
+}
+
+// Red pixels of the outline colour in a BMP, within a square of the given half side around
+// (x, y), or everywhere when medio is 0.
+static int Rojos(const std::string& ruta, int x, int y, int medio) {
+    SDL_Surface* s = SDL_LoadBMP(ruta.c_str());
+    if (!s) return -1;
+    int n = 0;
+    for (int j = 0; j < s->h; j++) {
+        for (int i = 0; i < s->w; i++) {
+            if (medio && (std::abs(i - x) > medio || std::abs(j - y) > medio)) continue;
+            Uint8 r, g, b;
+            SDL_GetRGB(getpixel(s, i, j), s->format, &r, &g, &b);
+            n += r > 200 && g < 60 && b < 60;
+        }
+    }
+    SDL_FreeSurface(s);
+    return n;
+}
+
+// Runs the program with the pointer at window pixel (x, y) and returns its screenshot's path.
+static std::string Captura_Con_Puntero(int x, int y) {
+    const std::string dir = Directorio_Sin_Captura();
+    t_resultado r = Ejecuta_Y_Sal(dir, [x, y](c_entrada_x& e) {
+        e.mueve(x, y);
+        SDL_Delay(400); // frames enough for the input to be read and the outline drawn
+        e.pulsa(XK_Escape);
+    });
+    EXPECT_EQ(0, r.estado) << r.error;
+    return dir + "/Practica_29.BMP";
+}
+
+TEST(Programa, ThePointedTreeIsOutlinedInTheScreenshotAndTheSkyOutlinesNothing) {
+    float p[3];
+    ASSERT_TRUE(Punto_Opaco_Arbol(p));
+    int x, y;
+    Pixel_Inicial(p, x, y);
+    // The outline's top edge: one unit above the tree's centre, parallel to the screen.
+    const float centro[3] = {1, 0, 5};
+    int cx, cy, bx, by;
+    Pixel_Inicial(centro, cx, cy);
+    const float borde[3] = {2, 0, 5};
+    Pixel_Inicial(borde, bx, by);
+    const int medio = bx - cx;
+
+    const std::string sobre_arbol = Captura_Con_Puntero(x, y);
+    // A 4-pixel line across the 9 by 9 pixels around the edge's middle.
+    EXPECT_GE(Rojos(sobre_arbol, cx, cy - medio, 4), 27)
+        << "outline's top edge around (" << cx << ", " << cy - medio << ")";
+    EXPECT_GT(Rojos(sobre_arbol, 0, 0, 0), 4 * medio) << "outline drawn whole";
+
+    const std::string sobre_cielo = Captura_Con_Puntero(600, 60);
+    EXPECT_EQ(0, Rojos(sobre_cielo, 0, 0, 0));
 }
