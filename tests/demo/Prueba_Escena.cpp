@@ -467,8 +467,8 @@ TEST_F(Escena, NothingIsPickedOverBackgroundOrBareGround) {
 }
 
 TEST_F(Escena, TheTreeUnderTheCursorIsOutlinedInEveryMode) {
-    // Looking steeply down, a square standing in the scene would show half as high as wide.
-    Camara(0, 10, 10);
+    // Looking steeply down, a square standing in the scene would show two thirds as high as wide.
+    Camara(0, 10, 14);
     for (int modo = 0; modo < NUMERO_MODOS; modo++) {
         SCOPED_TRACE(testing::Message() << "mode " << modo);
         Cursor_Sobre(-1.0f, -0.3f, 5.0f);
