@@ -50,12 +50,11 @@ static const char* const RUTAS_TEXTURAS[NUMERO_TEXTURAS] = {
 static const int FILTRO_SUELO = 3;   // trilinear, with mipmaps
 static const int FILTRO_ARBOLES = 1; // linear, one level
 
-// Tree field: six by six trees two units apart, centred on the origin.
-static const float PRIMER_ARBOL = -5.0f;
-static const float ULTIMO_ARBOL = 5.0f;
+// Tree field: trees two units apart on a square grid centred on the origin, the three kinds
+// taking turns in drawing order.
 static const float SEPARACION_ARBOLES = 2.0f;
+static const int TIPOS_ARBOL = 3;
 static const int PRIMER_LADO = 1; // texture index of the first tree kind's side view
-static const int ULTIMO_LADO = 5; // of the last one
 
 // Ground: 17 by 17 unit squares at y = -1, one picture each.
 static const int CUADROS_SUELO = 17;
@@ -241,7 +240,7 @@ static void Coloca_Luz(t_escena& e) {
 }
 
 // Draws one tree, already translated to its place, in the way of the current mode.
-static void Dibuja_Arbol(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
+static void Dibuja_Segun_Modo(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
     const unsigned int cuadrado = e.lista_cuadrado;
     switch (e.modo) {
     case 0: // one square fixed in the XY plane
@@ -300,39 +299,61 @@ static void Dibuja_Arbol(const t_escena& e, c_textura_2D& lado, c_textura_2D& ar
     }
 }
 
-// Draws the 36 trees, each between two depth reads under the cursor: a tree that lowered the
+// Trees in the field.
+int Numero_Arboles(const t_escena& e) {
+    return e.arboles_lado * e.arboles_lado;
+}
+
+// Tree k stands in column k / side (along x) and row k % side (along z) of the grid.
+void Posicion_Arbol(const t_escena& e, int k, float& x, float& z) {
+    const float primero = -SEPARACION_ARBOLES * static_cast<float>(e.arboles_lado - 1) / 2.0f;
+    x = primero + SEPARACION_ARBOLES * static_cast<float>(k / e.arboles_lado);
+    z = primero + SEPARACION_ARBOLES * static_cast<float>(k % e.arboles_lado);
+}
+
+// Draws tree k at its place. The kinds take turns from the first tree of every frame, so a
+// tree keeps its kind from frame to frame; in the program's field of six a side the kind
+// depends on z alone.
+void Dibuja_Arbol(const t_escena& e, int k) {
+    float x, z;
+    Posicion_Arbol(e, k, x, z);
+    const int lado = PRIMER_LADO + 2 * (k % TIPOS_ARBOL);
+    glPushMatrix();
+    glTranslatef(x, 0.0f, z);
+    Dibuja_Segun_Modo(e, e.texturas[lado], e.texturas[lado + 1]);
+    glPopMatrix();
+}
+
+// Draws the trees, each between two depth reads under the cursor: a tree that lowered the
 // depth there has a fragment in front of everything drawn before it, so the last such tree in
 // drawing order is the one seen under the cursor.
 static void Dibuja_Campo(t_escena& e, const c_sdl_con_opengl& sdl) {
-    int indice_arbol = PRIMER_LADO;
     e.hay_seleccion = false;
-    for (float x = PRIMER_ARBOL; x <= ULTIMO_ARBOL; x += SEPARACION_ARBOLES) {
-        for (float z = PRIMER_ARBOL; z <= ULTIMO_ARBOL; z += SEPARACION_ARBOLES) {
-            float profundidad_antes, profundidad_despues;
-            sdl.profundidad(profundidad_antes);
-            glPushMatrix();
-            glTranslatef(x, 0.0f, z);
-            Dibuja_Arbol(e, e.texturas[indice_arbol], e.texturas[indice_arbol + 1]);
-            glPopMatrix();
-            indice_arbol += 2;
-            if (indice_arbol > ULTIMO_LADO) indice_arbol = PRIMER_LADO;
-            sdl.profundidad(profundidad_despues);
-            if (profundidad_antes > profundidad_despues) {
-                e.hay_seleccion = true;
-                e.seleccion_x = x;
-                e.seleccion_z = z;
-            }
+    const int arboles = Numero_Arboles(e);
+    for (int k = 0; k < arboles; k++) {
+        float profundidad_antes, profundidad_despues;
+        sdl.profundidad(profundidad_antes);
+        Dibuja_Arbol(e, k);
+        sdl.profundidad(profundidad_despues);
+        if (profundidad_antes > profundidad_despues) {
+            e.hay_seleccion = true;
+            Posicion_Arbol(e, k, e.seleccion_x, e.seleccion_z);
         }
     }
 }
 
-// Draws the frame's scene: light and its marker, ground, tree field with picking.
-void Dibuja_Escena(t_escena& e, const c_sdl_con_opengl& sdl) {
+// Places the light, draws its marker and the ground.
+void Dibuja_Luz_Y_Suelo(t_escena& e) {
     Coloca_Luz(e);
     glLineWidth(1.0f);
     e.materiales[MATERIAL_MARCA_LUZ].activa();
     e.luces[0].ver_direccional();
     glCallList(e.lista_suelo);
+}
+
+// Draws the frame's scene: light and its marker, ground, tree field with picking.
+void Dibuja_Escena(t_escena& e, const c_sdl_con_opengl& sdl) {
+    Dibuja_Luz_Y_Suelo(e);
     Dibuja_Campo(e, sdl);
 }
 

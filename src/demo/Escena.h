@@ -22,6 +22,9 @@ const int NUMERO_MODOS = 8;
 // 2 pi rounded to single precision: the mode timer's starting value, in radians.
 const float DOS_PI = 6.2831855f;
 
+// Trees along each side of the program's square tree field.
+const int ARBOLES_LADO = 6;
+
 // The scene's resources and its per-frame state. The main function owns it; Crea_Escena makes
 // the resources (with new and new[]) and Libera_Escena releases them.
 struct t_escena {
@@ -32,6 +35,7 @@ struct t_escena {
     unsigned int lista_suelo = 0;     // the 17 by 17 ground squares
     unsigned int lista_contorno = 0;  // red outline square
     int modo = 0;                     // current drawing mode, 0 to 7
+    int arboles_lado = ARBOLES_LADO;  // the field's side, in trees two units apart
     float angulo = DOS_PI;            // mode timer and light angle, radians
 
     // Picking, rebuilt every frame: the last tree that lowered the depth under the cursor.
@@ -59,6 +63,14 @@ void Crea_Escena(t_escena& escena);
 // Draws the light marker, the ground and the tree field in the current mode, reading the depth
 // under the cursor around every tree to find the one seen there.
 void Dibuja_Escena(t_escena& escena, const c_sdl_con_opengl& sdl);
+
+// The parts of Dibuja_Escena, for whoever draws the field in a pass of its own: the light with
+// its marker and the ground; and tree k of the field in drawing order (x outside, z inside,
+// from the most negative), enclosed in its own matrix push and pop.
+void Dibuja_Luz_Y_Suelo(t_escena& escena);
+int Numero_Arboles(const t_escena& escena);
+void Posicion_Arbol(const t_escena& escena, int k, float& x, float& z);
+void Dibuja_Arbol(const t_escena& escena, int k);
 
 // Outlines the tree found by the last Dibuja_Escena, if any.
 void Dibuja_Contorno(const t_escena& escena);

@@ -40,3 +40,32 @@ TEST(Modos, TimerFallsInSinglePrecision) {
     EXPECT_EQ(0.0f, angulo) << "0 is not below 0: the mode holds";
     EXPECT_EQ(4, modo);
 }
+
+// The field's grid: the program's six a side in its drawing order (x outside, z inside, from -5
+// to 5), and a larger field on the same spacing, still centred on the origin.
+TEST(Campo, TreesStandOnTheGridInDrawingOrder) {
+    t_escena escena;
+    ASSERT_EQ(36, Numero_Arboles(escena));
+    int k = 0;
+    for (float x = -5; x <= 5; x += 2) {
+        for (float z = -5; z <= 5; z += 2, k++) {
+            float ax, az;
+            Posicion_Arbol(escena, k, ax, az);
+            EXPECT_EQ(x, ax) << "tree " << k;
+            EXPECT_EQ(z, az) << "tree " << k;
+        }
+    }
+
+    escena.arboles_lado = 12;
+    ASSERT_EQ(144, Numero_Arboles(escena));
+    const struct {
+        int k;
+        float x, z;
+    } casos[] = {{0, -11, -11}, {1, -11, -9}, {11, -11, 11}, {12, -9, -11}, {143, 11, 11}};
+    for (const auto& c : casos) {
+        float ax, az;
+        Posicion_Arbol(escena, c.k, ax, az);
+        EXPECT_EQ(c.x, ax) << "tree " << c.k << " of 144";
+        EXPECT_EQ(c.z, az) << "tree " << c.k << " of 144";
+    }
+}
