@@ -85,14 +85,16 @@ Uint32 getpixel(SDL_Surface* surface, int x, int y) {
 // Mirror copies
 //----------------------------------------------------------------------------------------------
 
-// Copies the source into a new surface of its size, depth and masks; destination pixel (j, i)
-// comes from row h - 1 - i when filas is set and from column w - 1 - j when columnas is set.
-static SDL_Surface* Copia_Reflejada(SDL_Surface* fuente, bool filas, bool columnas) {
+// A new surface of the source's size, depth and masks.
+static SDL_Surface* Crea_Como(SDL_Surface* fuente) {
     const SDL_PixelFormat* f = fuente->format;
-    SDL_Surface* destino =
-        SDL_CreateRGBSurface(SDL_HWSURFACE, fuente->w, fuente->h, f->BitsPerPixel, f->Rmask,
-                             f->Gmask, f->Bmask, f->Amask);
-    if (destino == NULL) return NULL;
+    return SDL_CreateRGBSurface(SDL_HWSURFACE, fuente->w, fuente->h, f->BitsPerPixel, f->Rmask,
+                                f->Gmask, f->Bmask, f->Amask);
+}
+
+// Copies the source pixel by pixel; destination pixel (j, i) comes from row h - 1 - i when
+// filas is set and from column w - 1 - j when columnas is set.
+static void Copia_Reflejada(SDL_Surface* fuente, SDL_Surface* destino, bool filas, bool columnas) {
     for (int i = 0; i < fuente->h; i++) {
         const int fila = filas ? fuente->h - 1 - i : i;
         for (int j = 0; j < fuente->w; j++) {
@@ -100,15 +102,35 @@ static SDL_Surface* Copia_Reflejada(SDL_Surface* fuente, bool filas, bool column
             setpixel(destino, j, i, getpixel(fuente, columna, fila));
         }
     }
-    return destino;
 }
 
-// Upside-down copy: what the texture loader and the screen capture need.
+// Copies the source's rows in reverse order, each row's pixel bytes at once: the bytes that the
+// pixel loop would store, without the padding at the row ends.
+static void Copia_Filas_Invertidas(SDL_Surface* fuente, SDL_Surface* destino) {
+    const size_t bytes_fila = static_cast<size_t>(fuente->w) * fuente->format->BytesPerPixel;
+    if (bytes_fila == 0) return;
+    for (int i = 0; i < fuente->h; i++)
+        memcpy(Direccion(destino, 0, i), Direccion(fuente, 0, fuente->h - 1 - i), bytes_fila);
+}
+
+// Upside-down copy: what the texture loader and the screen capture need. Whole rows are
+// copied when that stores the same bytes: a known access width and a destination that needs
+// no lock (otherwise it is locked for every pixel written, and an unknown width is reported).
 SDL_Surface* MirrorSurfaceX(SDL_Surface* surface) {
-    return Copia_Reflejada(surface, true, false);
+    SDL_Surface* destino = Crea_Como(surface);
+    if (destino == NULL) return NULL;
+    const int bytes = surface->format->BytesPerPixel;
+    if (bytes >= 1 && bytes <= 4 && !SDL_MUSTLOCK(destino))
+        Copia_Filas_Invertidas(surface, destino);
+    else
+        Copia_Reflejada(surface, destino, true, false);
+    return destino;
 }
 
 // Left-right copy.
 SDL_Surface* MirrorSurfaceY(SDL_Surface* surface) {
-    return Copia_Reflejada(surface, false, true);
+    SDL_Surface* destino = Crea_Como(surface);
+    if (destino == NULL) return NULL;
+    Copia_Reflejada(surface, destino, false, true);
+    return destino;
 }
