@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     (void)argc;
     (void)argv;
 
+    Retiene_Memoria_Libre();
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     c_fuente_bitmap* fuente = new c_fuente_bitmap("Fuentes/Arial_256.png");
     t_escena escena;

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -22,6 +25,10 @@
 static const char* const RUTA_ICONO = "Imagen/Icono/Icono.png";
 static const char* const TITULO_VENTANA = "Quelvaro.";
 static const Uint32 PERIODO_FRAME_MS = 40;
+
+// Free memory kept at the top of the heap before any is returned to the system: more than the
+// renderer frees within a frame (a few megabytes, measured by bench_frame).
+static const int MEMORIA_RETENIDA = 32 * 1024 * 1024;
 
 // The four extensions whose presence the frame controller records, in the order they are tested.
 static const char* const NOMBRES_EXTENSIONES[4] = {
@@ -36,6 +43,14 @@ SDL_Surface* c_sdl_con_opengl::pantalla = NULL;
 //----------------------------------------------------------------------------------------------
 // Start-up
 //----------------------------------------------------------------------------------------------
+
+// glibc returns the free top of its heap to the system as soon as it exceeds 128 KiB; other C
+// libraries keep their own policy.
+void Retiene_Memoria_Libre() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, MEMORIA_RETENIDA);
+#endif
+}
 
 // Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
 static void Falla_Inicio(const char* mensaje, const char* detalle) {
@@ -104,11 +119,13 @@ c_sdl_con_opengl::c_sdl_con_opengl() {
     srand(static_cast<unsigned>(time(NULL)));
 
     salir = false;
-    for (int i = 0; i < 3; i++) rotacion[i] = 0.0f;
+    for (int i = 0; i < 3; i++)
+        rotacion[i] = 0.0f;
     posicion_camara[0] = 0.0f;
     posicion_camara[1] = 0.0f;
     posicion_camara[2] = 4.0f;
-    for (int i = 0; i < 3; i++) enfoque_camara[i] = 0.0f;
+    for (int i = 0; i < 3; i++)
+        enfoque_camara[i] = 0.0f;
     color_material_previo = iluminacion_previa = false;
     ver_enfoque = false;
     tam_max_cube_map = unidades_textura = 0;

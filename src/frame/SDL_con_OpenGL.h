@@ -22,6 +22,12 @@ const int ALTO_VENTANA = 480;
 // Opens SDL, the window and its OpenGL context; ends the process with status 1 on failure.
 void Inicia_SDL_con_GL();
 
+// Keeps memory that the process frees for its next use instead of handing it back to the system
+// at once. Mesa's software renderer allocates and frees its working buffers many times a frame;
+// returned to the system, their pages are faulted in again on every frame, which costs more
+// than the drawing. Called once, first of all, by an application's main function.
+void Retiene_Memoria_Libre();
+
 // One step of the frame wait, given the clock and the sleep to use. The frame controller passes
 // SDL_GetTicks and SDL_Delay; tests pass their own readings.
 void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),
