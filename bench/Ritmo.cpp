@@ -1,0 +1,157 @@
+// Ritmo: the pacing of the real frame controller running the real scene.
+//
+// Sets the demonstration up as its main function does, puts the X pointer over a tree (so the
+// outline is drawn, as when a user points at one), then runs the program's own loop for a number
+// of frames (one whole cycle of the eight modes, 1008, unless a number is given) and prints, as
+// one JSON object on standard output: the start-up time up to the first frame, the period
+// between the ends of consecutive frames (mean, median, 99th percentile, longest, by the
+// steady clock and by SDL's ticks), the frames that came late (their wait found the due tick
+// already passed and restarted the schedule), the drawing time of a frame up to termina, and
+// the processor time of the whole process (every thread, the renderer's too) per frame and as a
+// share of one core. Nothing is asserted.
+#include "Soporte_Bench.h"
+
+#include "Entrada_X.h"
+#include "SDL_con_OpenGL.h"
+
+#include <SDL/SDL_opengl.h>
+#include <SDL/SDL_syswm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+typedef std::chrono::steady_clock t_reloj;
+
+static const int FRAMES_CICLO = 1008; // the eight modes once: 125 + 7 x 126 + 1
+
+// Milliseconds from a to b.
+static double Ms(t_reloj::time_point a, t_reloj::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Processor time of the whole process so far, user and system, in milliseconds.
+static double Cpu_Ms() {
+    rusage uso;
+    getrusage(RUSAGE_SELF, &uso);
+    return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000.0 +
+           (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000.0;
+}
+
+// The X window that takes the program's mouse.
+static t_ventana_x Ventana_X() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1) return 0;
+    return info.info.x11.wmwindow;
+}
+
+// The value below which the given share of the sorted values lie.
+static double Percentil(std::vector<double> v, double fraccion) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(fraccion * v.size()));
+    return v[i];
+}
+
+static double Media(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return s / v.size();
+}
+
+// One frame of the program's loop; returns termina's result and the time up to termina.
+static bool Frame(t_demo& d, double& dibujo_ms) {
+    const t_reloj::time_point t = t_reloj::now();
+    d.sdl->empieza();
+    Avanza_Modo(d.escena.angulo, d.escena.modo);
+    Dibuja_Escena(d.escena, *d.sdl);
+    Dibuja_Contorno(d.escena);
+    Superpone_Info(d.sdl, d.fuente, d.escena.modo);
+    dibujo_ms = Ms(t, t_reloj::now());
+    return d.sdl->termina();
+}
+
+// Whether the last frame wait found its due tick passed (no sleep, schedule restarted).
+static bool Tarde(const c_sdl_con_opengl& sdl) {
+    return sdl.t_espera == 0 || sdl.t_espera >= sdl.t_frame;
+}
+
+int main(int argc, char* argv[]) {
+    const int frames = argc > 1 ? std::max(2, atoi(argv[1])) : FRAMES_CICLO;
+    Entra_Directorio_Ejecucion();
+
+    t_demo d;
+    const t_reloj::time_point inicio = t_reloj::now();
+    Abre_Demo(d);
+    const double montaje = Ms(inicio, t_reloj::now());
+
+    // Over the front tree, as a user pointing at it; the pointer then stays still.
+    int px, py;
+    Cursor_Sobre_Arbol(d);
+    px = d.sdl->raton_x, py = d.sdl->raton_y;
+    {
+        c_entrada_x entrada(Ventana_X());
+        entrada.mueve(px, py);
+        entrada.sincroniza();
+    }
+
+    // The first frame: its drawing, less the sleep of its wait, ends the start-up.
+    double ms;
+    const t_reloj::time_point t = t_reloj::now();
+    Frame(d, ms);
+    t_reloj::time_point fin = t_reloj::now();
+    const double espera_primera = Tarde(*d.sdl) ? 0.0 : d.sdl->t_espera;
+    const double hasta_primer_frame = montaje + Ms(t, fin) - espera_primera;
+
+    std::vector<double> periodos, periodos_ticks, dibujo;
+    int tarde = 0, seleccionados = 0;
+    Uint32 ticks = SDL_GetTicks();
+    const double cpu0 = Cpu_Ms();
+    const t_reloj::time_point t0 = fin;
+    for (int n = 1; n < frames; n++) {
+        const bool salir = Frame(d, ms);
+        dibujo.push_back(ms);
+        seleccionados += d.escena.hay_seleccion;
+        const t_reloj::time_point ahora = t_reloj::now();
+        const Uint32 ticks_ahora = SDL_GetTicks();
+        periodos.push_back(Ms(fin, ahora));
+        periodos_ticks.push_back(ticks_ahora - ticks);
+        tarde += Tarde(*d.sdl);
+        fin = ahora, ticks = ticks_ahora;
+        if (salir) break;
+    }
+    const double cpu = Cpu_Ms() - cpu0, pared = Ms(t0, fin);
+    const int medidos = static_cast<int>(periodos.size());
+    // What the frames were drawn by, for the report's machine details.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GLint bits_color, bits_profundidad;
+    glGetIntegerv(GL_GREEN_BITS, &bits_color);
+    glGetIntegerv(GL_DEPTH_BITS, &bits_profundidad);
+    printf("{\n");
+    printf("  \"renderer\": \"%s\",\n", renderer ? renderer : "");
+    printf("  \"version_gl\": \"%s\",\n", version ? version : "");
+    printf("  \"bits_verde\": %d,\n", bits_color);
+    printf("  \"bits_profundidad\": %d,\n", bits_profundidad);
+    printf("  \"frames\": %d,\n", medidos);
+    printf("  \"hasta_primer_frame_ms\": %.1f,\n", hasta_primer_frame);
+    printf("  \"montaje_ms\": %.1f,\n", montaje);
+    printf("  \"periodo_medio_ms\": %.3f,\n", Media(periodos));
+    printf("  \"periodo_medio_ticks_ms\": %.3f,\n", Media(periodos_ticks));
+    printf("  \"periodo_mediana_ms\": %.3f,\n", Percentil(periodos, 0.5));
+    printf("  \"periodo_p99_ms\": %.3f,\n", Percentil(periodos, 0.99));
+    printf("  \"periodo_max_ms\": %.3f,\n", Percentil(periodos, 1.0));
+    printf("  \"frames_tarde\": %d,\n", tarde);
+    printf("  \"frames_con_seleccion\": %d,\n", seleccionados);
+    printf("  \"dibujo_medio_ms\": %.3f,\n", Media(dibujo));
+    printf("  \"dibujo_p99_ms\": %.3f,\n", Percentil(dibujo, 0.99));
+    printf("  \"cpu_por_frame_ms\": %.3f,\n", cpu / medidos);
+    printf("  \"cpu_porcentaje_nucleo\": %.1f\n", 100.0 * cpu / pared);
+    printf("}\n");
+    Cierra_Demo(d);
+    return 0;
+}
