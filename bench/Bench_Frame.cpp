@@ -28,6 +28,15 @@ static t_demo& Demo_En_Modo(int modo) {
     return d;
 }
 
+// A frame benchmark for each mode: milliseconds by the wall clock, with the processor time of
+// every thread of the process (the renderer's too).
+static void Por_Modo(benchmark::internal::Benchmark* b) {
+    b->DenseRange(0, NUMERO_MODOS - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+}
+
 // Records whether the picking found a tree under the cursor, so the figures show it was drawn.
 static void Anota_Seleccion(benchmark::State& estado, const t_escena& e) {
     estado.counters["seleccion"] = e.hay_seleccion ? 1 : 0;
@@ -39,22 +48,14 @@ static void BM_Frame_Completo(benchmark::State& estado) {
         Frame_Completo(d);
     Anota_Seleccion(estado, d.escena);
 }
-BENCHMARK(BM_Frame_Completo)
-    ->DenseRange(0, NUMERO_MODOS - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Frame_Completo)->Apply(Por_Modo);
 
 static void BM_Frame_Sin_Lecturas(benchmark::State& estado) {
     t_demo& d = Demo_En_Modo(static_cast<int>(estado.range(0)));
     for (auto _ : estado)
         Frame_Sin_Lecturas(d);
 }
-BENCHMARK(BM_Frame_Sin_Lecturas)
-    ->DenseRange(0, NUMERO_MODOS - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Frame_Sin_Lecturas)->Apply(Por_Modo);
 
 // The picking with one read between consecutive trees: the read after a tree is the read
 // before the next, as nothing is drawn between them. Not what the program does; measured to
@@ -87,11 +88,7 @@ static void BM_Frame_Lectura_Compartida(benchmark::State& estado) {
     }
     Anota_Seleccion(estado, d.escena);
 }
-BENCHMARK(BM_Frame_Lectura_Compartida)
-    ->DenseRange(0, NUMERO_MODOS - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Frame_Lectura_Compartida)->Apply(Por_Modo);
 
 //----------------------------------------------------------------------------------------------
 // Parts of a frame
