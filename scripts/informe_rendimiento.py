@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes the performance report from the figures that scripts/rendimiento.sh collected.
+
+Usage: informe_rendimiento.py FIGURES_DIR DOCS_DIR
+Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json and the two
+load readings from FIGURES_DIR; writes DOCS_DIR/rendimiento.md and the plot
+DOCS_DIR/rendimiento.png (through gnuplot).
+"""
+import json
+import os
+import platform
+import re
+import subprocess
+import sys
+
+FACTOR_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
+METODOS = ["programa", "ninguna", "select", "color"]
+DESCRIPCION_METODOS = {
+    "programa": "the program's: two depth reads per tree",
+    "ninguna": "none (the floor)",
+    "select": "selection buffer (GL_SELECT), then the frame",
+    "color": "colour-ID pass on the cursor's pixel, one read, then the frame",
+}
+OBJETIVO_FRAME_MS = 10.0
+PERIODO_MS = 40.0
+
+
+def lee_benchmarks(ruta):
+    """Name -> (real ms, cpu ms, counters, label) of a Google Benchmark JSON file."""
+    with open(ruta) as f:
+        datos = json.load(f)
+    res = {}
+    for b in datos["benchmarks"]:
+        factor = FACTOR_MS[b["time_unit"]]
+        nombre = re.sub(r"/(real_time|process_time|manual_time|iterations:\d+)", "", b["name"])
+        contadores = {k: v for k, v in b.items() if isinstance(v, (int, float))}
+        res[nombre] = {
+            "real": b["real_time"] * factor,
+            "cpu": b["cpu_time"] * factor,
+            "c": contadores,
+            "label": b.get("label", ""),
+        }
+    return res, datos.get("context", {})
+
+
+def texto(ruta):
+    try:
+        with open(ruta) as f:
+            return f.read().strip()
+    except OSError:
+        return "?"
+
+
+def maquina(ritmo):
+    cpu = "?"
+    for linea in texto("/proc/cpuinfo").splitlines():
+        if linea.startswith("model name"):
+            cpu = linea.split(":", 1)[1].strip()
+            break
+    memoria = "?"
+    for linea in texto("/proc/meminfo").splitlines():
+        if linea.startswith("MemTotal"):
+            memoria = "%.1f GiB" % (int(linea.split()[1]) / 1024 / 1024)
+    try:
+        mesa = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libgl1-mesa-dri"],
+                              capture_output=True, text=True).stdout.strip() or "?"
+    except OSError:
+        mesa = "?"
+    return [
+        ("Processor", cpu),
+        ("Cores", str(os.cpu_count())),
+        ("Memory", memoria),
+        ("Kernel", platform.release()),
+        ("OpenGL renderer", ritmo.get("renderer", "?")),
+        ("OpenGL version", ritmo.get("version_gl", "?")),
+        ("Mesa package (libgl1-mesa-dri)", mesa),
+        ("Framebuffer", "%s green bits, %s depth bits" % (ritmo.get("bits_verde", "?"),
+                                                          ritmo.get("bits_profundidad", "?"))),
+    ]
+
+
+def ms(x):
+    return "%.2f" % x if x < 10 else "%.1f" % x
+
+
+def si(ok):
+    return "met" if ok else "**not met**"
+
+
+def tabla(cabecera, filas):
+    lineas = ["| " + " | ".join(cabecera) + " |", "|" + "---|" * len(cabecera)]
+    lineas += ["| " + " | ".join(str(c) for c in f) + " |" for f in filas]
+    return "\n".join(lineas)
+
+
+def grafico(seleccion, lados, docs):
+    """Cost per frame against the number of trees, one line per picking, through gnuplot."""
+    datos = os.path.join(docs, ".rendimiento.dat")
+    with open(datos, "w") as f:
+        for lado in lados:
+            fila = [str(lado * lado)]
+            for i, m in enumerate(METODOS):
+                fila.append("%.3f" % seleccion["BM_Seleccion/metodo:%d/lado:%d" % (i, lado)]["real"])
+            f.write(" ".join(fila) + "\n")
+    png = os.path.join(docs, "rendimiento.png")
+    ordenes = "\n".join([
+        "set terminal png size 800,500 noenhanced",
+        "set output '%s'" % png,
+        "set title 'Frame cost against the number of trees (mode 3)'",
+        "set xlabel 'trees in the field'",
+        "set ylabel 'ms per frame (to glFinish)'",
+        "set logscale xy",
+        "set key top left",
+        "set grid",
+        "plot " + ", ".join("'%s' using 1:%d with linespoints title '%s'" % (datos, i + 2, m)
+                             for i, m in enumerate(METODOS)),
+    ])
+    subprocess.run(["gnuplot"], input=ordenes, text=True, check=True)
+    os.remove(datos)
+
+
+def main():
+    figuras, docs = sys.argv[1], sys.argv[2]
+    os.makedirs(docs, exist_ok=True)
+    inicio, contexto = lee_benchmarks(os.path.join(figuras, "inicio.json"))
+    frame, _ = lee_benchmarks(os.path.join(figuras, "frame.json"))
+    seleccion, _ = lee_benchmarks(os.path.join(figuras, "seleccion.json"))
+    frame_antes, _ = lee_benchmarks(os.path.join(figuras, "frame_antes.json"))
+    with open(os.path.join(figuras, "ritmo.json")) as f:
+        ritmo = json.load(f)
+    with open(os.path.join(figuras, "ritmo_antes.json")) as f:
+        ritmo_antes = json.load(f)
+    carga_antes = texto(os.path.join(figuras, "carga_antes.txt")).split()[:3]
+    carga_despues = texto(os.path.join(figuras, "carga_despues.txt")).split()[:3]
+
+    modos = range(8)
+    completo = [frame["BM_Frame_Completo/%d" % m] for m in modos]
+    suelo = [frame["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
+    compartida = [frame["BM_Frame_Lectura_Compartida/%d" % m] for m in modos]
+    peor = max(modos, key=lambda m: completo[m]["real"])
+    razones = [completo[m]["real"] / suelo[m]["real"] for m in modos]
+    lados = sorted({int(re.search(r"lado:(\d+)", n).group(1)) for n in seleccion})
+
+    arranque = ritmo["hasta_primer_frame_ms"]
+    inicio_medio = inicio["BM_Inicio"]
+    periodo = ritmo["periodo_medio_ms"]
+    p99 = ritmo["periodo_p99_ms"]
+    cpu = ritmo["cpu_porcentaje_nucleo"]
+
+    grafico(seleccion, lados, docs)
+
+    md = []
+    md.append("# Performance report\n")
+    md.append("Written by `scripts/rendimiento.sh` from the figures its benchmarks printed in one "
+              "run (raw figures: `build/rendimiento/`). Every frame is drawn by Mesa's software "
+              "renderer on a virtual display; a frame is timed up to `glFinish`, so the "
+              "renderer's own threads are counted. The figures are printed, never asserted.\n")
+    md.append("## Machine\n")
+    md.append(tabla(["", ""], maquina(ritmo)))
+    md.append("\nLoad average (1, 5, 15 min) before the run: %s; after it: %s. The machine's two "
+              "cores may be shared with other work: a load above 2 means the benchmarks waited "
+              "for a core, and wall-clock figures then read high.\n"
+              % (" ".join(carga_antes), " ".join(carga_despues)))
+
+    md.append("## Targets\n")
+    md.append(tabla(["target", "measured", ""], [
+        ["full frame of the costliest mode under 10 ms (a quarter of the period)",
+         "%s ms (mode %d)" % (ms(completo[peor]["real"]), peor),
+         si(completo[peor]["real"] < OBJETIVO_FRAME_MS)],
+        ["picking adds at most the cost of the depth reads: full frame / floor",
+         "%.2f to %.2f (by mode)" % (min(razones), max(razones)), "see below"],
+        ["mean period 40.0 ms within 0.5 ms", "%.2f ms" % periodo,
+         si(abs(periodo - PERIODO_MS) <= 0.5)],
+        ["99th percentile of the period under 42 ms", "%.2f ms" % p99, si(p99 < 42.0)],
+        ["processor time under 30%% of one core", "%.1f%%" % cpu, si(cpu < 30.0)],
+        ["start-up to the first frame under 300 ms",
+         "%.0f ms (fresh process); %.0f ms (mean of repeated start-ups)"
+         % (arranque, inicio_medio["real"]), si(arranque < 300.0)],
+    ]))
+
+    md.append("\n## One frame, by mode\n")
+    md.append("Full frame: clear and camera, scene with the picking's two depth reads per tree, "
+              "outline, overlay. Floor: the same frame without the reads (same pixels). Shared "
+              "read: one read between consecutive trees instead of two (not what the program does; "
+              "it shows what the second read of each pair costs). Times are wall-clock ms per "
+              "frame; processor time counts every thread of the process.\n")
+    filas = []
+    for m in modos:
+        filas.append([m, ms(completo[m]["real"]), ms(completo[m]["cpu"]), ms(suelo[m]["real"]),
+                      ms(suelo[m]["cpu"]), "%.2f" % razones[m], ms(compartida[m]["real"])])
+    md.append(tabla(["mode", "full ms", "full cpu ms", "floor ms", "floor cpu ms",
+                     "full / floor", "shared read ms"], filas))
+
+    partes = [
+        ("overlay alone (clear, title, status lines, caption)", frame["BM_Superposicion"]),
+        ("presentation: glFlush and buffer swap", frame["BM_Presentacion"]),
+        ("one depth read with nothing left to draw", frame["BM_Lectura_Profundidad"]),
+        ("one tree (mode 3) then a depth read", frame["BM_Arbol_Y_Lectura"]),
+        ("push, translate, pop (the frame of the transforms below)", frame["BM_Impostor_Marco"]),
+    ]
+    nombres_impostor = ["Impostor_Esferico()", "Impostor_Cilindrico()",
+                        "Impostor_Cilindrico_Tumbado()", "Impostor_Esferico(point)",
+                        "Impostor_Cilindrico(point)"]
+    for i, n in enumerate(nombres_impostor):
+        partes.append(("impostor transform " + n + " with push, translate, pop",
+                       frame["BM_Impostor/%d" % i]))
+    md.append("\n### Parts of a frame\n")
+    md.append(tabla(["part", "wall µs", "cpu µs"],
+                    [[n, "%.3f" % (b["real"] * 1000), "%.3f" % (b["cpu"] * 1000)]
+                     for n, b in partes]))
+
+    lectura = frame["BM_Lectura_Profundidad"]["real"] * 1000
+    arbol_lectura = frame["BM_Arbol_Y_Lectura"]["real"] * 1000
+    md.append("\n### Where the picking's cost goes\n")
+    md.append(
+        "A depth read on its own costs %.2f µs: the reads themselves are nearly free. What costs "
+        "is that every read must wait until the renderer has finished everything drawn before "
+        "it: one tree followed by a read costs %.0f µs, because the read flushes the renderer's "
+        "queue and waits for its threads to rasterise the tree. Without the reads the renderer "
+        "bins the whole frame and rasterises it once, in parallel, at the end. So the ratio of "
+        "full frame to floor is the price of %d synchronisations per frame (two per tree; the "
+        "second read of each pair finds nothing new to wait for, which the shared-read column "
+        "shows costs little). A ratio near 1, or below it, means that the frame's cost is "
+        "dominated by work that the reads do not change (per-draw set-up in the renderer) and "
+        "that finishing the trees one by one costs about as much as binning them all.\n"
+        % (lectura, arbol_lectura, 72))
+
+    md.append("## Start-up\n")
+    c = inicio_medio["c"]
+    md.append(tabla(["step", "ms"], [
+        ["frame controller: SDL, window, OpenGL context", ms(c.get("ventana_ms", 0))],
+        ["font: picture and 256 lists", ms(c.get("fuente_ms", 0))],
+        ["scene: light, materials, seven pictures (ground with mipmaps), three lists",
+         ms(c.get("escena_ms", 0))],
+        ["first frame, drawn, finished and presented", ms(c.get("primer_frame_ms", 0))],
+        ["total (mean of %d start-ups in one process)" % int(c.get("iterations", 0)),
+         ms(inicio_medio["real"])],
+        ["set-up to the end of the first frame in a fresh process (pacing run, less the "
+         "first frame's wait)", ms(arranque)],
+    ]))
+    md.append("\nThe first frame includes the renderer's compilation of the shaders that the "
+              "scene's states need (Mesa compiles them with LLVM on first use); the window "
+              "includes loading the driver.\n")
+    md.append(tabla(["load", "ms"], [
+        ["ground picture with mipmaps (gluBuild2DMipmaps)", ms(inicio["BM_Carga_Textura/0"]["real"])],
+        ["tree picture, one level", ms(inicio["BM_Carga_Textura/1"]["real"])],
+    ]))
+
+    md.append("\n## Picking against the number of trees\n")
+    md.append("The scene's own tree field, N by N trees two units apart, mode 3 (one square per "
+              "tree facing the screen), under the program's camera (trees behind it are clipped "
+              "but still cost their draw calls and reads). Each column is one way of picking:\n")
+    for m in METODOS:
+        md.append("- `%s`: %s" % (m, DESCRIPCION_METODOS[m]))
+    md.append("\n![frame cost against the number of trees](rendimiento.png)\n")
+    filas = []
+    for lado in lados:
+        fila = ["%d (%d)" % (lado, lado * lado)]
+        base = seleccion["BM_Seleccion/metodo:1/lado:%d" % lado]["real"]
+        for i, m in enumerate(METODOS):
+            b = seleccion["BM_Seleccion/metodo:%d/lado:%d" % (i, lado)]
+            extra = "" if m == "ninguna" else " (%+.1f)" % (b["real"] - base)
+            fila.append(ms(b["real"]) + extra)
+        filas.append(fila)
+    md.append(tabla(["N (trees)"] + ["%s ms (over floor)" % m for m in METODOS], filas))
+    md.append("\nRight picks. At each N the cursor was put on positions where a tree is seen "
+              "through a transparent gap of a nearer tree's picture, and on positions where the "
+              "nearest tree's own picture is seen; the share of right picks at each:\n")
+    filas = []
+    for lado in lados:
+        fila = ["%d" % lado]
+        for i, m in enumerate(METODOS):
+            if m == "ninguna":
+                continue
+            c = seleccion["BM_Seleccion/metodo:%d/lado:%d" % (i, lado)]["c"]
+            fila.append("%.0f%% of %d / %.0f%%" % (100 * c.get("bien_en_huecos", 0),
+                                                   c.get("huecos", 0),
+                                                   100 * c.get("bien_fuera", 0)))
+        filas.append(fila)
+    md.append(tabla(["N"] + ["%s: through gaps / elsewhere" % m for m in METODOS if m != "ninguna"],
+                    filas))
+    md.append("\nThe tree seen at a pixel is taken from a whole-window colour-ID frame (each tree "
+              "drawn in a colour of its own, with the alpha test as in the program); a position "
+              "is over a gap where that frame differs from the same frame with the tree pictures "
+              "made opaque. GL_SELECT reports every primitive that covers the pick region, "
+              "before any fragment test, so it cannot see through the transparent texels: it "
+              "returns the nearer tree at every gap.\n")
+
+    md.append("## Pacing of the real loop\n")
+    md.append(tabla(["", ""], [
+        ["frames measured", ritmo["frames"]],
+        ["mean period (steady clock / SDL ticks)", "%.3f / %.3f ms"
+         % (ritmo["periodo_medio_ms"], ritmo["periodo_medio_ticks_ms"])],
+        ["median period", "%.2f ms" % ritmo["periodo_mediana_ms"]],
+        ["99th percentile", "%.2f ms" % ritmo["periodo_p99_ms"]],
+        ["longest period", "%.2f ms" % ritmo["periodo_max_ms"]],
+        ["frames late (the wait found the due tick passed and restarted the schedule)",
+         ritmo["frames_tarde"]],
+        ["frames in which a tree was picked", ritmo["frames_con_seleccion"]],
+        ["drawing up to termina, mean / 99th percentile", "%.2f / %.2f ms"
+         % (ritmo["dibujo_medio_ms"], ritmo["dibujo_p99_ms"])],
+        ["processor time per frame (all threads)", "%.2f ms" % ritmo["cpu_por_frame_ms"]],
+        ["processor time, share of one core", "%.1f%%" % cpu],
+    ]))
+    md.append("\nThe loop is the program's own, over one whole cycle of the eight modes, with the "
+              "pointer resting on a tree and no key pressed.\n")
+
+    md.append("## Changes made for speed\n")
+    md.append("Both were measured before and after in the same run: the figures before keeping "
+              "freed memory come from the same benchmarks run with `IMPOSTORES_SIN_RETENER=1`, "
+              "which skips that one step; the mirror's former pixel loop is kept in the start-up "
+              "benchmark for comparison.\n")
+    filas = []
+    completo_antes = [frame_antes["BM_Frame_Completo/%d" % m] for m in modos]
+    suelo_antes = [frame_antes["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
+    peor_antes = max(modos, key=lambda m: completo_antes[m]["real"])
+    filas.append(["full frame, costliest mode",
+                  "%s ms (mode %d)" % (ms(completo_antes[peor_antes]["real"]), peor_antes),
+                  "%s ms (mode %d)" % (ms(completo[peor]["real"]), peor)])
+    filas.append(["full frame, mean of the eight modes",
+                  "%s ms" % ms(sum(b["real"] for b in completo_antes) / 8),
+                  "%s ms" % ms(sum(b["real"] for b in completo) / 8)])
+    filas.append(["processor time of a full frame, mean of the eight modes",
+                  "%s ms" % ms(sum(b["cpu"] for b in completo_antes) / 8),
+                  "%s ms" % ms(sum(b["cpu"] for b in completo) / 8)])
+    filas.append(["floor frame, mean of the eight modes",
+                  "%s ms" % ms(sum(b["real"] for b in suelo_antes) / 8),
+                  "%s ms" % ms(sum(b["real"] for b in suelo) / 8)])
+    filas.append(["overlay alone", "%s ms" % ms(frame_antes["BM_Superposicion"]["real"]),
+                  "%s ms" % ms(frame["BM_Superposicion"]["real"])])
+    for clave, nombre, formato in [
+            ("periodo_medio_ms", "pacing: mean period", "%.2f ms"),
+            ("periodo_p99_ms", "pacing: 99th percentile", "%.2f ms"),
+            ("frames_tarde", "pacing: frames late", "%d"),
+            ("dibujo_medio_ms", "pacing: drawing up to termina, mean", "%.2f ms"),
+            ("cpu_por_frame_ms", "pacing: processor time per frame", "%.2f ms"),
+            ("cpu_porcentaje_nucleo", "pacing: share of one core", "%.1f%%"),
+            ("hasta_primer_frame_ms", "start-up to the first frame", "%.0f ms")]:
+        filas.append([nombre, formato % ritmo_antes[clave], formato % ritmo[clave]])
+    md.append("### Keeping freed memory\n")
+    md.append("`Retiene_Memoria_Libre()`, the program's first step, raises glibc's trim threshold "
+              "to 32 MiB. Mesa's software renderer allocates and frees its working memory many "
+              "times a frame (every depth read ends a batch of its work); with glibc's default "
+              "the freed top of the heap went back to the system each time, and the next "
+              "allocation faulted its pages in again: the profile of a frame was dominated by "
+              "page faults under `memcpy`. Nothing that OpenGL is asked changes: the same calls, "
+              "the same pixels, the same pacing.\n")
+    md.append(tabla(["figure", "before", "after"], filas))
+    md.append("\n### Other changes\n")
+    antes = inicio["BM_Espejo/1"]["real"] * 1000
+    despues = inicio["BM_Espejo/0"]["real"] * 1000
+    md.append(tabla(["change", "before", "after", "bought"], [
+        ["`MirrorSurfaceX` copies each row's pixel bytes at once instead of one `setpixel` per "
+         "pixel (same bytes; the pixel loop stays for surfaces that need locking and unknown "
+         "widths)", "%.0f µs per 256×256 picture" % antes, "%.0f µs" % despues,
+         "%.1f ms of start-up over the seven pictures" % (7 * (antes - despues) / 1000)],
+    ]))
+    md.append("\nBeyond these, the frame's cost is in the renderer, behind calls that the "
+              "program must make in their order (the reads, the per-tree texture switches, the "
+              "overlay's lists); nothing in the program's own code between those calls takes a "
+              "measurable share (an impostor transform costs well under a microsecond).\n")
+
+    with open(os.path.join(docs, "rendimiento.md"), "w") as f:
+        f.write("\n".join(md) + "\n")
+
+
+if __name__ == "__main__":
+    main()
