@@ -159,7 +159,9 @@ def main():
     md.append(tabla(["", ""], maquina(ritmo)))
     md.append("\nLoad average (1, 5, 15 min) before the run: %s; after it: %s. The machine's two "
               "cores may be shared with other work: a load above 2 means the benchmarks waited "
-              "for a core, and wall-clock figures then read high.\n"
+              "for a core, and wall-clock figures then read high and vary from run to run by "
+              "tens of per cent; compare figures of one run with each other rather than with "
+              "another run's.\n"
               % (" ".join(carga_antes), " ".join(carga_despues)))
 
     md.append("## Targets\n")
@@ -172,7 +174,7 @@ def main():
         ["mean period 40.0 ms within 0.5 ms", "%.2f ms" % periodo,
          si(abs(periodo - PERIODO_MS) <= 0.5)],
         ["99th percentile of the period under 42 ms", "%.2f ms" % p99, si(p99 < 42.0)],
-        ["processor time under 30%% of one core", "%.1f%%" % cpu, si(cpu < 30.0)],
+        ["processor time under 30% of one core", "%.1f%%" % cpu, si(cpu < 30.0)],
         ["start-up to the first frame under 300 ms",
          "%.0f ms (fresh process); %.0f ms (mean of repeated start-ups)"
          % (arranque, inicio_medio["real"]), si(arranque < 300.0)],
@@ -219,11 +221,15 @@ def main():
         "queue and waits for its threads to rasterise the tree. Without the reads the renderer "
         "bins the whole frame and rasterises it once, in parallel, at the end. So the ratio of "
         "full frame to floor is the price of %d synchronisations per frame (two per tree; the "
-        "second read of each pair finds nothing new to wait for, which the shared-read column "
-        "shows costs little). A ratio near 1, or below it, means that the frame's cost is "
-        "dominated by work that the reads do not change (per-draw set-up in the renderer) and "
-        "that finishing the trees one by one costs about as much as binning them all.\n"
-        % (lectura, arbol_lectura, 72))
+        "second read of each pair finds nothing new to wait for, so sharing it would save "
+        "little). At 36 trees that is about %.1f ms a frame if every wait were paid in full; "
+        "the rest of the frame is per-draw work in the renderer that the reads do not change, "
+        "and rasterising tree by tree costs about as much as rasterising the frame at once, "
+        "so the ratio stays near 1 and the difference between full frame and floor is often "
+        "smaller than the run-to-run noise of a loaded machine (a ratio below 1 is such noise). "
+        "The picking's own cost shows where it grows with the number of trees: see the scaling "
+        "below, where at 48 by 48 trees the two reads per tree add more than either classic "
+        "method.\n" % (lectura, arbol_lectura, 72, 36 * arbol_lectura / 1000))
 
     md.append("## Start-up\n")
     c = inicio_medio["c"]
@@ -236,7 +242,8 @@ def main():
         ["total (mean of %d start-ups in one process)" % int(c.get("iterations", 0)),
          ms(inicio_medio["real"])],
         ["set-up to the end of the first frame in a fresh process (pacing run, less the "
-         "first frame's wait)", ms(arranque)],
+         "first frame's wait): the driver loaded and every shader compiled for the first time",
+         ms(arranque)],
     ]))
     md.append("\nThe first frame includes the renderer's compilation of the shaders that the "
               "scene's states need (Mesa compiles them with LLVM on first use); the window "
