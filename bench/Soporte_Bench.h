@@ -43,12 +43,12 @@ void Cierra_Demo(t_demo& demo);
 // The demonstration of a benchmark program, opened on first use and kept for its whole run.
 t_demo& Demo();
 
-// Window pixel (y counted down from the top, as the mouse counts) of a scene point seen from the
-// camera as it stands now, without the scene rotation's effect beyond what empieza applies.
+// Window pixel (y counted down from the top, as the mouse counts) of a scene point, through the
+// camera and scene rotation that empieza sets (it begins a frame to read them).
 void Pixel_De(t_demo& demo, float x, float y, float z, int& px, int& py);
 
-// Puts the frame controller's cursor over the centre of the tree standing nearest the camera
-// among those near the middle of the window, so that the picking finds a tree to outline.
+// Puts the frame controller's cursor over the centre of a tree of the front row, right of the
+// middle (the same in every field size), so that the picking finds a tree to outline.
 void Cursor_Sobre_Arbol(t_demo& demo);
 
 // The work of one frame of the program without its wait: clear and camera, scene with the
