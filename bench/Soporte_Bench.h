@@ -47,8 +47,8 @@ t_demo& Demo();
 // camera and scene rotation that empieza sets (it begins a frame to read them).
 void Pixel_De(t_demo& demo, float x, float y, float z, int& px, int& py);
 
-// Puts the frame controller's cursor over the centre of a tree of the front row, right of the
-// middle (the same in every field size), so that the picking finds a tree to outline.
+// Puts the frame controller's cursor over the centre of the tree at x = 1, z = 5 (front row of the
+// program's field, and there in every larger one), so that the picking finds a tree to outline.
 void Cursor_Sobre_Arbol(t_demo& demo);
 
 // The work of one frame of the program without its wait: clear and camera, scene with the
