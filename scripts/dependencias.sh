@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and the tests need and the
-# machine lacks. Installs nothing when everything is present. Needs root or sudo to install.
+# machine lacks, and the packages named as arguments (the fuzz script's compiler). Installs
+# nothing when everything is present. Needs root or sudo to install.
 set -euo pipefail
 
 paquetes=(
@@ -10,6 +11,8 @@ paquetes=(
   xvfb xauth x11-utils libx11-dev libxtst-dev
   libgtest-dev libbenchmark-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
+  valgrind
+  "$@"
 )
 
 faltan=()
