@@ -44,6 +44,12 @@ static const int MUESTRAS = 60;
 // two after the walk (clipping and line and point set-up, as the camera and the scene turn),
 // some 5 MB in all, and then nothing more. A leak of 1 kB a frame passes this in six minutes.
 static const long CRECIMIENTO_MAXIMO_KB = 8192;
+// Whether resident memory means anything in this build (see the end of the test).
+#ifdef IMPOSTORES_SANEADO
+static const bool MEMORIA_COMPARABLE = false;
+#else
+static const bool MEMORIA_COMPARABLE = true;
+#endif
 
 // The program's live OpenGL objects: seven pictures and the font; the font's 256 lists and the
 // scene's three.
@@ -258,7 +264,11 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
         EXPECT_EQ(LISTAS_VIVAS, m.cuenta.listas) << "display lists alive at " << m.segundos << " s";
         EXPECT_GT(m.memoria_kb, 0) << "no resident memory read at " << m.segundos << " s";
     }
-    EXPECT_LE(final_kb, primero_kb + CRECIMIENTO_MAXIMO_KB) << "resident memory grew";
+    if (MEMORIA_COMPARABLE)
+        EXPECT_LE(final_kb, primero_kb + CRECIMIENTO_MAXIMO_KB) << "resident memory grew";
+    else
+        printf("Memory not compared: AddressSanitizer keeps freed blocks in quarantine, so the "
+               "resident memory of this build climbs until the quarantine is full.\n");
     EXPECT_EQ(0, cierre.cierre_texturas);
     EXPECT_EQ(0, cierre.cierre_listas);
     // The program kept drawing: at least a frame a second, toggles and all.
