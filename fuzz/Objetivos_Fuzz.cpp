@@ -22,7 +22,7 @@
 static const size_t BYTES_MAXIMOS = size_t(1) << 18;
 // SDL refuses surfaces this wide.
 static const int ANCHO_MAXIMO_SDL = 16384;
-// Pixels allowed for an access width outside 1 to 4 bytes: each one prints a diagnostic line.
+// Pixels allowed for a surface without a whole-byte access width: each prints a diagnostic line.
 static const int PIXELES_MAXIMOS_SIN_ANCHO = 16;
 // Bytes per pixel the input may ask for: 0 to 6, the last two beyond what setpixel knows.
 static const int BYTES_PIXEL_POSIBLES = 7;
@@ -68,6 +68,13 @@ static Uint32 Valor(const SDL_Surface* s, int x, int y) {
     return v;
 }
 
+// Whether the pixels of s take whole bytes, 1 to 4 (SDL packs 1- and 4-bit pixels into bytes).
+static bool Con_Ancho_Acceso(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel >= 1 && f->BytesPerPixel <= 4 && f->BitsPerPixel != 1 &&
+           f->BitsPerPixel != 4;
+}
+
 // Whether a copy has the source's size, depth and masks.
 static bool Misma_Forma(const SDL_Surface* a, const SDL_Surface* b) {
     const SDL_PixelFormat *fa = a->format, *fb = b->format;
@@ -79,7 +86,7 @@ static bool Misma_Forma(const SDL_Surface* a, const SDL_Surface* b) {
 // What is wrong with a mirror copy of s (rows reversed when filas, else columns), or "".
 static std::string Comprueba_Espejo(SDL_Surface* s, SDL_Surface* copia, bool filas) {
     const int bytes = s->format->BytesPerPixel;
-    const bool con_ancho = bytes >= 1 && bytes <= 4;
+    const bool con_ancho = Con_Ancho_Acceso(s);
     if (copia == NULL) return con_ancho ? "a mirror copy of a valid surface came back NULL" : "";
     std::string fallo;
     if (!Misma_Forma(s, copia)) fallo = "the mirror copy has another size, depth or masks";
@@ -171,7 +178,6 @@ std::string Prueba_Superficie(const uint8_t* datos, size_t tam) {
     }
     // Surfaces SDL can describe (a pitch is 16 bits) and that stay small enough to be quick.
     if (pitch > 0xFFFF || pitch * h > BYTES_MAXIMOS) return "";
-    if ((bytes < 1 || bytes > 4) && w * h > PIXELES_MAXIMOS_SIN_ANCHO) return "";
 
     // The pixels: the rest of the input, repeated.
     std::vector<uint8_t> pixeles(pitch * h);
@@ -180,6 +186,10 @@ std::string Prueba_Superficie(const uint8_t* datos, size_t tam) {
     SDL_Surface* s = SDL_CreateRGBSurfaceFrom(pixeles.empty() ? NULL : pixeles.data(), w, h, bits,
                                               static_cast<int>(pitch), m[0], m[1], m[2], m[3]);
     if (s == NULL) return "";
+    if (!Con_Ancho_Acceso(s) && w * h > PIXELES_MAXIMOS_SIN_ANCHO) {
+        SDL_FreeSurface(s);
+        return "";
+    }
     const std::string fallo = Comprueba_Todo(s);
     SDL_FreeSurface(s);
     return fallo;

@@ -7,6 +7,7 @@
 // without that picture, or a scene that does use it), and no OpenGL object left alive when the
 // frame controller shuts SDL down.
 #include "Escritura_Imagenes.h"
+#include "Captura_Programa.h"
 #include "Fiabilidad.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"

@@ -10,6 +10,13 @@
 
 namespace fs = std::filesystem;
 
+// A picture may declare a size SDL cannot allocate; the real allocator then answers NULL and SDL
+// reports the load as failed. AddressSanitizer would end the program instead, unless told to
+// answer as the real allocator does (the fuzz script tells libFuzzer's runs the same).
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 struct t_objetivo {
     const char* nombre; // the target's directory under tests/fiabilidad/fuzz
     std::string (*prueba)(const uint8_t*, size_t);

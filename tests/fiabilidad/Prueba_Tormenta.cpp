@@ -13,6 +13,7 @@
 // The run lasts IMPOSTORES_TORMENTA_S seconds, the walk included (80 by default; scripts/soak.sh
 // asks for 600). The storm is drawn from a fixed start value, IMPOSTORES_TORMENTA_INICIO if
 // given, so a run can be repeated event for event.
+#include "Captura_Programa.h"
 #include "Fiabilidad.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"

@@ -7,6 +7,7 @@
 // suppressed in valgrind.supp, each with its reason. A control program that leaks and reads out
 // of bounds through src/image on purpose shows that the suppressions hide nothing of ours.
 #include "Programa.h"
+#include "Captura_Programa.h"
 #include "Fiabilidad.h"
 #include "Pruebas_GL.h"
 
