@@ -28,15 +28,18 @@ for objetivo in superficie archivo; do
   guardadas="$raiz/tests/fiabilidad/fuzz/$objetivo"
   corpus="$build/corpus/$objetivo"
   artefactos="$build/hallazgos/$objetivo"
+  # Whatever an earlier run found has been kept already.
+  rm -rf "$artefactos"
   mkdir -p "$corpus" "$artefactos"
   echo "== fuzz_$objetivo for $segundos s"
   # Each case is small and quick; a picture that declares a huge size may still ask for a lot.
   # When SDL asks for more than can be had, the real allocator answers NULL and SDL fails the
   # load; AddressSanitizer is told to answer the same instead of ending the run.
   estado=0
-  ASAN_OPTIONS=allocator_may_return_null=1 "$build/fuzz/fuzz_$objetivo" -max_total_time="$segundos" -timeout=30 -rss_limit_mb=4096 \
-    -malloc_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artefactos/" \
-    "$corpus" "$guardadas" 2>"$build/fuzz_$objetivo.log" || estado=$?
+  ASAN_OPTIONS=allocator_may_return_null=1 "$build/fuzz/fuzz_$objetivo" \
+    -max_total_time="$segundos" -timeout=30 -rss_limit_mb=4096 -malloc_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$artefactos/" "$corpus" "$guardadas" \
+    2>"$build/fuzz_$objetivo.log" || estado=$?
   grep -E "^(stat::number_of_executed_units|stat::new_units_added|Done|#[0-9]+ +DONE)" \
     "$build/fuzz_$objetivo.log" || true
   for f in "$artefactos"/*; do

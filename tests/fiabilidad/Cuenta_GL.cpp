@@ -79,6 +79,7 @@ static void Escribe_Informe() {
 
 extern "C" {
 
+// Notes the texture names made.
 void glGenTextures(GLsizei n, GLuint* nombres) {
     static auto real = Real<void (*)(GLsizei, GLuint*)>("glGenTextures");
     real(n, nombres);
@@ -86,6 +87,7 @@ void glGenTextures(GLsizei n, GLuint* nombres) {
         if (nombres[i] != 0) Cuenta().texturas.insert(nombres[i]);
 }
 
+// Forgets the texture names deleted.
 void glDeleteTextures(GLsizei n, const GLuint* nombres) {
     static auto real = Real<void (*)(GLsizei, const GLuint*)>("glDeleteTextures");
     for (GLsizei i = 0; i < n; i++)
@@ -93,6 +95,7 @@ void glDeleteTextures(GLsizei n, const GLuint* nombres) {
     real(n, nombres);
 }
 
+// Notes the display lists made.
 GLuint glGenLists(GLsizei rango) {
     static auto real = Real<GLuint (*)(GLsizei)>("glGenLists");
     const GLuint base = real(rango);
@@ -102,6 +105,7 @@ GLuint glGenLists(GLsizei rango) {
     return base;
 }
 
+// Forgets the display lists deleted.
 void glDeleteLists(GLuint lista, GLsizei rango) {
     static auto real = Real<void (*)(GLuint, GLsizei)>("glDeleteLists");
     for (GLsizei i = 0; i < rango; i++)
@@ -109,6 +113,7 @@ void glDeleteLists(GLuint lista, GLsizei rango) {
     real(lista, rango);
 }
 
+// Counts the frame presented and reports.
 void SDL_GL_SwapBuffers(void) {
     static auto real = Real<void (*)(void)>("SDL_GL_SwapBuffers");
     real();
@@ -116,6 +121,7 @@ void SDL_GL_SwapBuffers(void) {
     Escribe_Informe();
 }
 
+// Reports the counts at the first shut-down of SDL, which takes the OpenGL context with it.
 void SDL_Quit(void) {
     static auto real = Real<void (*)(void)>("SDL_Quit");
     t_cuenta& c = Cuenta();
