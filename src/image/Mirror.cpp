@@ -3,7 +3,8 @@
 // Pixels are addressed as SDL lays them out: row y starts y * pitch bytes after the first pixel,
 // and a pixel takes BytesPerPixel bytes, 2- and 4-byte values in the machine's order and 3-byte
 // values lowest byte first. Rows may end in padding (SDL rounds the pitch up to 4 bytes); only
-// the bytes of the pixels themselves are ever read or written.
+// the bytes of the pixels themselves are ever read or written. SDL's 1- and 4-bit surfaces pack
+// eight or two pixels into a byte: they have no whole-byte access width, like 5-byte pixels.
 #include "Mirror.h"
 
 #include <cstdio>
@@ -16,6 +17,15 @@
 //----------------------------------------------------------------------------------------------
 // Pixel access
 //----------------------------------------------------------------------------------------------
+
+// Bytes the pixels of the surface are accessed by, 1 to 4; 0 when they have no whole-byte width:
+// BytesPerPixel outside 1 to 4, or SDL's packed 1- and 4-bit pixels (BytesPerPixel says 1 there,
+// but pixel x is not byte x, and a row holds fewer bytes than pixels).
+static int Ancho_Acceso(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BitsPerPixel == 1 || f->BitsPerPixel == 4) return 0;
+    return f->BytesPerPixel >= 1 && f->BytesPerPixel <= 4 ? f->BytesPerPixel : 0;
+}
 
 // First byte of the pixel at column x, row y.
 static Uint8* Direccion(SDL_Surface* surface, int x, int y) {
@@ -51,17 +61,16 @@ static bool Escribe_Pixel(Uint8* p, int bytes, Uint32 valor) {
 // Writes one pixel; a surface that needs a lock is locked and unlocked around the write.
 void setpixel(SDL_Surface* surface, int x, int y, unsigned int pixel) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
-    const int bytes = surface->format->BytesPerPixel;
-    bool escrito =
-        bytes >= 1 && bytes <= 4 && Escribe_Pixel(Direccion(surface, x, y), bytes, pixel);
+    const int bytes = Ancho_Acceso(surface);
+    bool escrito = bytes != 0 && Escribe_Pixel(Direccion(surface, x, y), bytes, pixel);
     if (!escrito) fputs("Error: Unknown bitdepth!\n", stderr);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-// Reads one pixel without locking; 0 for an access width outside 1 to 4 bytes.
+// Reads one pixel without locking; 0 for a surface without a whole-byte access width.
 Uint32 getpixel(SDL_Surface* surface, int x, int y) {
-    const int bytes = surface->format->BytesPerPixel;
-    if (bytes < 1 || bytes > 4) return 0;
+    const int bytes = Ancho_Acceso(surface);
+    if (bytes == 0) return 0;
     const Uint8* p = Direccion(surface, x, y);
     switch (bytes) {
     case 1:

@@ -19,9 +19,11 @@ const Uint32 MASCARA_AZUL = 0x00FF0000;
 const Uint32 MASCARA_ALFA = 0xFF000000;
 
 // Writes the pixel at column x, row y (row 0 at the top), locking the surface if it needs it.
+// Pixels of 1 to 4 whole bytes only: for any other size, SDL's packed 1- and 4-bit pixels
+// included, it writes nothing and prints "Error: Unknown bitdepth!".
 void setpixel(SDL_Surface* surface, int x, int y, unsigned int pixel);
 
-// Reads the pixel at column x, row y; never locks.
+// Reads the pixel at column x, row y; never locks. 0 where setpixel would write nothing.
 Uint32 getpixel(SDL_Surface* surface, int x, int y);
 
 // A new surface of the same size, depth and masks with the rows in reverse order, or NULL when

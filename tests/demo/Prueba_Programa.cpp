@@ -1,4 +1,5 @@
 // End to end: the real executable in a scratch run directory, driven through the X server.
+#include "Captura_Programa.h"
 #include "Entrada_X.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"
@@ -70,18 +71,6 @@ static std::string Directorio_Sin_Captura() {
     return dir;
 }
 
-// Whether the run left its last frame in dir as a 640 by 480, 24-bit BMP.
-static ::testing::AssertionResult Dejo_Captura(const std::string& dir) {
-    const std::string ruta = dir + "/Practica_29.BMP";
-    SDL_Surface* s = SDL_LoadBMP(ruta.c_str());
-    if (!s) return ::testing::AssertionFailure() << ruta << " cannot be read: " << SDL_GetError();
-    const int w = s->w, h = s->h, bits = s->format->BitsPerPixel;
-    SDL_FreeSurface(s);
-    if (w == 640 && h == 480 && bits == 24) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << ruta << ": expected 640 x 480 at 24 bits, found " << w
-                                         << " x " << h << " at " << bits << " bits";
-}
-
 TEST(Programa, EscapeEndsTheRunWithStatusZeroAndTheScreenshot) {
     const std::string dir = Directorio_Sin_Captura();
     t_resultado r = Ejecuta_Y_Sal(dir, [](c_entrada_x& x) {
@@ -91,7 +80,7 @@ TEST(Programa, EscapeEndsTheRunWithStatusZeroAndTheScreenshot) {
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
-    EXPECT_TRUE(Dejo_Captura(dir));
+    EXPECT_TRUE(Captura_Entera(dir));
 }
 
 TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZeroAndTheScreenshot) {
@@ -100,7 +89,7 @@ TEST(Programa, ClosingTheWindowEndsTheRunWithStatusZeroAndTheScreenshot) {
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
-    EXPECT_TRUE(Dejo_Captura(dir));
+    EXPECT_TRUE(Captura_Entera(dir));
 }
 
 //----------------------------------------------------------------------------------------------

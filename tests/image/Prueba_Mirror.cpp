@@ -77,30 +77,42 @@ TEST(Pixeles, WritesOnlyTheLowBytesOfTheValueInTheMachinesOrder) {
 }
 
 TEST(Pixeles, UnknownAccessWidthWritesNothingAndSaysSo) {
-    // SDL makes 5-byte pixels for a depth of 40; no access width fits them.
-    const t_formato cinco = {"40-bit", 40, 0, 0, 0, 0};
-    SDL_Surface* s = Crea(cinco, 2, 3, 0x5A);
-    ASSERT_NE(nullptr, s);
-    ASSERT_EQ(5, s->format->BytesPerPixel);
-    std::vector<Uint8> antes = Bytes(s);
+    // SDL makes 5-byte pixels for a depth of 40, and packs 1- and 4-bit pixels eight and two to
+    // a byte, so that a pixel there is no whole byte and a row is shorter than its width in
+    // bytes: no access width fits any of them.
+    const struct {
+        t_formato formato;
+        int w, h;
+        int x, y; // a pixel whose byte, counted as a whole-byte pixel, lies inside the buffer
+    } casos[] = {
+        {{"40-bit", 40, 0, 0, 0, 0}, 2, 3, 1, 1},
+        {{"1-bit", 1, 0, 0, 0, 0}, 40, 3, 10, 0},
+        {{"4-bit", 4, 0, 0, 0, 0}, 20, 3, 13, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formato.nombre);
+        SDL_Surface* s = Crea(c.formato, c.w, c.h, 0x5A);
+        ASSERT_NE(nullptr, s);
+        std::vector<Uint8> antes = Bytes(s);
 
-    c_error_estandar error;
-    setpixel(s, 1, 1, 0xFFFFFFFF);
-    EXPECT_EQ("Error: Unknown bitdepth!\n", error.texto());
-    EXPECT_EQ(antes, Bytes(s));
-    EXPECT_EQ(0u, getpixel(s, 1, 1));
+        c_error_estandar error;
+        setpixel(s, c.x, c.y, 0xFFFFFFFF);
+        EXPECT_EQ("Error: Unknown bitdepth!\n", error.texto());
+        EXPECT_EQ(antes, Bytes(s));
+        EXPECT_EQ(0u, getpixel(s, c.x, c.y));
 
-    // A mirror copy reads every pixel as 0 and reports once per pixel it cannot write.
-    c_error_estandar error_copia;
-    SDL_Surface* copia = MirrorSurfaceX(s);
-    std::string texto = error_copia.texto();
-    ASSERT_NE(nullptr, copia);
-    std::string esperado;
-    for (int i = 0; i < 2 * 3; i++)
-        esperado += "Error: Unknown bitdepth!\n";
-    EXPECT_EQ(esperado, texto);
-    SDL_FreeSurface(copia);
-    SDL_FreeSurface(s);
+        // A mirror copy reads every pixel as 0 and reports once per pixel it cannot write.
+        c_error_estandar error_copia;
+        SDL_Surface* copia = MirrorSurfaceX(s);
+        std::string texto = error_copia.texto();
+        ASSERT_NE(nullptr, copia);
+        std::string esperado;
+        for (int i = 0; i < c.w * c.h; i++)
+            esperado += "Error: Unknown bitdepth!\n";
+        EXPECT_EQ(esperado, texto);
+        SDL_FreeSurface(copia);
+        SDL_FreeSurface(s);
+    }
 }
 
 TEST(Pixeles, SurfaceThatMustBeLockedIsWrittenAndLeftUnlocked) {

@@ -78,7 +78,8 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
 }
 
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
-                                const std::function<void(c_entrada_x&)>& maneja, double segundos) {
+                                const std::function<void(c_entrada_x&)>& maneja, double segundos,
+                                const std::vector<std::string>& entorno) {
     const char* const titulo = "Quelvaro.";
     // The window of a test program that has just ended can outlive it for a moment; the window
     // found below must be this program's.
@@ -86,7 +87,7 @@ t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     bool vista = false;
     t_resultado r = Ejecuta_Programa(
-        directorio, {},
+        directorio, entorno,
         [&] {
             c_entrada_x x(titulo, segundos);
             vista = x.valida();

@@ -27,8 +27,9 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
 
 // Runs a program of the run directory in directorio as Ejecuta_Programa does, waits for its
 // window (titled as the frame controller titles it), lets it draw a dozen frames, and hands the
-// window to maneja, which drives it through the X server.
+// window to maneja, which drives it through the X server. entorno as for Ejecuta_Programa.
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
-                                const std::function<void(c_entrada_x&)>& maneja, double segundos);
+                                const std::function<void(c_entrada_x&)>& maneja, double segundos,
+                                const std::vector<std::string>& entorno = {});
 
 #endif
