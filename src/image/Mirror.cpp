@@ -128,8 +128,7 @@ static void Copia_Filas_Invertidas(SDL_Surface* fuente, SDL_Surface* destino) {
 SDL_Surface* MirrorSurfaceX(SDL_Surface* surface) {
     SDL_Surface* destino = Crea_Como(surface);
     if (destino == NULL) return NULL;
-    const int bytes = surface->format->BytesPerPixel;
-    if (bytes >= 1 && bytes <= 4 && !SDL_MUSTLOCK(destino))
+    if (Ancho_Acceso(surface) != 0 && !SDL_MUSTLOCK(destino))
         Copia_Filas_Invertidas(surface, destino);
     else
         Copia_Reflejada(surface, destino, true, false);
