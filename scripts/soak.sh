@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The soak: the real program on a virtual display (when there is no display) under a random but
 # repeatable storm of X input for ten minutes, then a window-manager close request, drawn with
-# Mesa's softpipe (see below). It must exit
-# with status 0 and its screenshot, its resident memory (VmRSS) flat from the first minute after
-# the walk through every toggle combination to the last minute, and its live OpenGL textures and
-# display lists the same all along and none at exit. The figures are printed as it goes.
+# Mesa's softpipe (see below). It must exit with status 0 and its screenshot, its resident memory
+# (VmRSS) flat from the first minute after the walk through every toggle combination to the last
+# minute, and its live OpenGL textures and display lists the same all along and none at exit.
+# The figures are printed at the end.
 #
 # Usage: scripts/soak.sh [SECONDS] [FIXED_START_VALUE]   (600 and 29 by default)
 #
