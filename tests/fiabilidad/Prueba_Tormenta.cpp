@@ -4,11 +4,15 @@
 // diagnostic and its screenshot, while its resident memory and its live OpenGL objects stay
 // flat from the first part of the run to the last. The figures are printed.
 //
-// The software renderer compiles and keeps a shader variant for every combination of states it
-// meets (fog, lighting, colour material, each light, the target marker): a storm that reaches a
-// new combination grows the driver's memory, once. So the storm begins by walking through every
-// combination of the seven toggles, one toggle per step, with other gestures in between; the
-// memory of the first part of the run after that walk is compared with the last part's.
+// Mesa's llvmpipe compiles and keeps machine code for every combination of drawing state it
+// meets (fog, lighting, colour material, each light, the target marker, and with them the
+// clipping case and the kind of primitive): a storm that reaches a new combination grows the
+// driver's memory, not the program's. So the storm begins by walking through every combination
+// of the seven toggles, one toggle per step, with other gestures in between, and the memory of
+// the first part of the run after that walk is compared with the last part's. Over many minutes
+// llvmpipe still meets new combinations now and then (some 12 MB in ten minutes), so the long
+// run of scripts/soak.sh draws with Mesa's softpipe, which keeps no such code: there the same
+// storm leaves the memory within 1 MB from the first minute to the last.
 //
 // The run lasts IMPOSTORES_TORMENTA_S seconds, the walk included (80 by default; scripts/soak.sh
 // asks for 600). The storm is drawn from a fixed start value, IMPOSTORES_TORMENTA_INICIO if
@@ -41,9 +45,8 @@ static const double VENTANA_MAXIMA_S = 60.0;
 static const int MUESTRAS = 60;
 
 // Growth of resident memory allowed from the first part of the run after the walk to the last.
-// The samples wander by about 2 MB, and the driver still makes a few variants in the minute or
-// two after the walk (clipping and line and point set-up, as the camera and the scene turn),
-// some 5 MB in all, and then nothing more. A leak of 1 kB a frame passes this in six minutes.
+// The samples wander by about 2 MB, and llvmpipe's first combinations after the walk add a few
+// MB more. A leak of 1 kB a frame passes this in about six minutes.
 static const long CRECIMIENTO_MAXIMO_KB = 8192;
 // Whether resident memory means anything in this build (see the end of the test).
 #ifdef IMPOSTORES_SANEADO
