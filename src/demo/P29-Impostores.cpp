@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
     (void)argv;
 
     Retiene_Memoria_Libre();
+    Rasteriza_En_Este_Hilo(); // two depth reads per tree, every frame
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     c_fuente_bitmap* fuente = new c_fuente_bitmap("Fuentes/Arial_256.png");
     t_escena escena;

@@ -52,6 +52,13 @@ void Retiene_Memoria_Libre() {
 #endif
 }
 
+// llvmpipe reads LP_NUM_THREADS when it creates its screen; 0 means no rasterising threads.
+void Rasteriza_En_Este_Hilo() {
+#if defined(__unix__)
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
+}
+
 // Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
 static void Falla_Inicio(const char* mensaje, const char* detalle) {
     fprintf(stderr, "%s%s\n", mensaje, detalle);

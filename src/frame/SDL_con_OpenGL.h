@@ -28,6 +28,14 @@ void Inicia_SDL_con_GL();
 // than the drawing. Called once, first of all, by an application's main function.
 void Retiene_Memoria_Libre();
 
+// Has Mesa's software renderer (llvmpipe) rasterise in the thread that draws instead of handing
+// each batch to threads of its own, unless the environment already chooses (LP_NUM_THREADS).
+// For an application that reads the framebuffer many times a frame: every read waits for the
+// batch drawn before it, and each such hand-off costs more than the parallel drawing of a small
+// batch saves. The pixels are the same; other drivers ignore the setting. Called before the
+// frame controller is created, which loads the driver.
+void Rasteriza_En_Este_Hilo();
+
 // One step of the frame wait, given the clock and the sleep to use. The frame controller passes
 // SDL_GetTicks and SDL_Delay; tests pass their own readings.
 void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),

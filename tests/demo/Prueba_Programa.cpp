@@ -10,7 +10,11 @@
 #include <X11/keysym.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 // Time allowed for a run that should end on its own or on a quit request.
 static const double LIMITE_S = 30.0;
@@ -195,4 +199,82 @@ TEST(Programa, ThePointedTreeIsOutlinedInTheScreenshotAndTheSkyOutlinesNothing) 
 
     const std::string sobre_cielo = Captura_Con_Puntero(600, 60);
     EXPECT_EQ(0, Rojos(sobre_cielo, 0, 0, 0));
+}
+
+//----------------------------------------------------------------------------------------------
+// The software renderer's threads
+//----------------------------------------------------------------------------------------------
+
+// The text of a small /proc file, without its last newline; empty when it cannot be read.
+static std::string Lee_Proc(const std::string& ruta) {
+    std::ifstream f(ruta);
+    std::string texto;
+    std::getline(f, texto);
+    return texto;
+}
+
+// The process id of this test's running child with the given command name, or 0.
+static pid_t Hijo_Llamado(const std::string& nombre) {
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return 0;
+    pid_t encontrado = 0;
+    while (dirent* e = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(atoi(e->d_name));
+        if (pid <= 0) continue;
+        // "pid (comm) state ppid ...": the command may hold spaces, so read past its last ')'.
+        const std::string stat = Lee_Proc("/proc/" + std::to_string(pid) + "/stat");
+        const size_t fin = stat.rfind(')');
+        if (fin == std::string::npos) continue;
+        char estado;
+        int padre;
+        if (sscanf(stat.c_str() + fin + 1, " %c %d", &estado, &padre) == 2 && padre == getpid() &&
+            Lee_Proc("/proc/" + std::to_string(pid) + "/comm") == nombre)
+            encontrado = pid;
+    }
+    closedir(proc);
+    return encontrado;
+}
+
+// How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N").
+static int Hilos_Llvmpipe(pid_t pid) {
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tareas.c_str());
+    if (dir == nullptr) return -1;
+    int n = 0;
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.' &&
+            Lee_Proc(tareas + "/" + e->d_name + "/comm").rfind("llvmpipe-", 0) == 0)
+            n++;
+    closedir(dir);
+    return n;
+}
+
+// Runs the program with the extra environment and returns the number of the renderer's
+// rasterising threads while it draws.
+static int Hilos_Del_Programa(const std::vector<std::string>& entorno) {
+    int hilos = -1;
+    t_resultado r = Ejecuta_Con_Ventana(
+        Copia_Directorio_Ejecucion(), "P29-Impostores",
+        [&hilos](c_entrada_x& x) {
+            const pid_t pid = Hijo_Llamado("P29-Impostores");
+            if (pid != 0) hilos = Hilos_Llvmpipe(pid);
+            x.pulsa(XK_Escape);
+        },
+        LIMITE_S, entorno);
+    EXPECT_EQ(0, r.estado) << r.error;
+    return hilos;
+}
+
+TEST(Programa, TheSoftwareRendererDrawsInTheProgramsThreadUnlessTheUserChoosesOtherwise) {
+    // A choice of the user's, left in the environment, is kept.
+    const int elegidos = Hilos_Del_Programa({"LP_NUM_THREADS=2"});
+    if (elegidos == 0) GTEST_SKIP() << "the program is not drawn by llvmpipe";
+    EXPECT_EQ(2, elegidos);
+
+    // Without one, the program asks for none; this test's own setting is not passed on.
+    const char* propio = getenv("LP_NUM_THREADS");
+    const std::string guardado = propio ? propio : "";
+    unsetenv("LP_NUM_THREADS");
+    EXPECT_EQ(0, Hilos_Del_Programa({}));
+    if (propio) setenv("LP_NUM_THREADS", guardado.c_str(), 1);
 }
