@@ -2,10 +2,10 @@
 //
 // For each of the eight modes: the full frame without the wait (scene with the picking's depth
 // reads, outline, overlay), the same frame without the depth reads (the floor the picking adds
-// to), and the same frame reading the depth once between trees instead of twice (what sharing a
-// read would save). Then the overlay alone, the presentation (flush and buffer swap), one depth
-// read on its own, and one impostor transform of each kind. Every figure is printed; nothing is
-// asserted.
+// to), the same frame reading the depth once between trees instead of twice (what sharing a read
+// would save), and the trees alone. Then the ground alone, the overlay alone, the presentation
+// (flush and buffer swap), one depth read on its own, and one impostor transform of each kind.
+// Every figure is printed; nothing is asserted.
 #include "Soporte_Bench.h"
 
 #include "Impostores.h"
@@ -104,6 +104,29 @@ static void BM_Superposicion(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_Superposicion)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The light and the ground alone over a cleared frame: what every mode draws before its trees.
+static void BM_Suelo(benchmark::State& estado) {
+    t_demo& d = Demo_En_Modo(0);
+    for (auto _ : estado) {
+        d.sdl->empieza();
+        Dibuja_Luz_Y_Suelo(d.escena);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Suelo)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The mode's 36 trees alone over a cleared frame, without the ground and the reads.
+static void BM_Arboles(benchmark::State& estado) {
+    t_demo& d = Demo_En_Modo(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        d.sdl->empieza();
+        for (int k = 0; k < Numero_Arboles(d.escena); k++)
+            Dibuja_Arbol(d.escena, k);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Arboles)->Apply(Por_Modo);
 
 // What termina does besides input and the wait: flush and present the frame.
 static void BM_Presentacion(benchmark::State& estado) {

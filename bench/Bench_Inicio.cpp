@@ -31,7 +31,7 @@ static double Ms(t_reloj::time_point a, t_reloj::time_point b) {
 
 static void BM_Inicio(benchmark::State& estado) {
     Entra_Directorio_Ejecucion();
-    Memoria_Como_Programa();
+    Primeros_Pasos_Como_Programa();
     double ventana = 0, fuente = 0, escena = 0, primer_frame = 0;
     for (auto _ : estado) {
         t_demo d;

@@ -8,7 +8,10 @@
 // steady clock and by SDL's ticks), the frames that came late (their wait found the due tick
 // already passed and restarted the schedule), the drawing time of a frame up to termina, and
 // the processor time of the whole process (every thread, the renderer's too) per frame and as a
-// share of one core. Nothing is asserted.
+// share of one core, and the drawing and processor time of the frames of each mode. When the
+// environment variable IMPOSTORES_LANZAMIENTO_NS holds the wall-clock time (nanoseconds since the
+// epoch) at which the program was launched, the start-up is also given from the launch, so that
+// loading the program and its libraries counts. Nothing is asserted.
 #include "Soporte_Bench.h"
 
 #include "Entrada_X.h"
@@ -27,6 +30,12 @@
 typedef std::chrono::steady_clock t_reloj;
 
 static const int FRAMES_CICLO = 1008; // the eight modes once: 125 + 7 x 126 + 1
+
+// The frames of one mode: how many, their drawing time up to termina, their processor time.
+struct t_por_modo {
+    int frames = 0;
+    double dibujo_ms = 0, cpu_ms = 0;
+};
 
 // Milliseconds from a to b.
 static double Ms(t_reloj::time_point a, t_reloj::time_point b) {
@@ -80,8 +89,21 @@ static bool Tarde(const c_sdl_con_opengl& sdl) {
     return sdl.t_espera == 0 || sdl.t_espera >= sdl.t_frame;
 }
 
+// Milliseconds from the launch time in IMPOSTORES_LANZAMIENTO_NS to now, or -1 without it. The
+// launch time is read before the launching shell forks, so a few milliseconds of the shell's own
+// are counted too.
+static double Desde_Lanzamiento_Ms() {
+    const char* lanzamiento = getenv("IMPOSTORES_LANZAMIENTO_NS");
+    if (lanzamiento == nullptr) return -1;
+    const double ahora = std::chrono::duration<double, std::nano>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    return (ahora - strtod(lanzamiento, nullptr)) / 1e6;
+}
+
 int main(int argc, char* argv[]) {
     const int frames = argc > 1 ? std::max(2, atoi(argv[1])) : FRAMES_CICLO;
+    const double hasta_main = Desde_Lanzamiento_Ms();
     Entra_Directorio_Ejecucion();
 
     t_demo d;
@@ -106,14 +128,21 @@ int main(int argc, char* argv[]) {
     t_reloj::time_point fin = t_reloj::now();
     const double espera_primera = Tarde(*d.sdl) ? 0.0 : d.sdl->t_espera;
     const double hasta_primer_frame = montaje + Ms(t, fin) - espera_primera;
+    // The set-up and the first frame as above, after loading: the pointer's placement between
+    // them is the benchmark's, not the program's.
+    const double desde_lanzamiento = hasta_main < 0 ? -1 : hasta_main + hasta_primer_frame;
 
     std::vector<double> periodos, periodos_ticks, dibujo;
+    t_por_modo por_modo[NUMERO_MODOS];
     int tarde = 0, seleccionados = 0;
     Uint32 ticks = SDL_GetTicks();
     const double cpu0 = Cpu_Ms();
     const t_reloj::time_point t0 = fin;
     for (int n = 1; n < frames; n++) {
+        const double cpu_antes = Cpu_Ms();
         const bool salir = Frame(d, ms);
+        t_por_modo& m = por_modo[d.escena.modo];
+        m.frames++, m.dibujo_ms += ms, m.cpu_ms += Cpu_Ms() - cpu_antes;
         dibujo.push_back(ms);
         seleccionados += d.escena.hay_seleccion;
         const t_reloj::time_point ahora = t_reloj::now();
@@ -139,6 +168,7 @@ int main(int argc, char* argv[]) {
     printf("  \"bits_profundidad\": %d,\n", bits_profundidad);
     printf("  \"frames\": %d,\n", medidos);
     printf("  \"hasta_primer_frame_ms\": %.1f,\n", hasta_primer_frame);
+    if (desde_lanzamiento >= 0) printf("  \"desde_lanzamiento_ms\": %.1f,\n", desde_lanzamiento);
     printf("  \"montaje_ms\": %.1f,\n", montaje);
     printf("  \"periodo_medio_ms\": %.3f,\n", Media(periodos));
     printf("  \"periodo_medio_ticks_ms\": %.3f,\n", Media(periodos_ticks));
@@ -150,7 +180,16 @@ int main(int argc, char* argv[]) {
     printf("  \"dibujo_medio_ms\": %.3f,\n", Media(dibujo));
     printf("  \"dibujo_p99_ms\": %.3f,\n", Percentil(dibujo, 0.99));
     printf("  \"cpu_por_frame_ms\": %.3f,\n", cpu / medidos);
-    printf("  \"cpu_porcentaje_nucleo\": %.1f\n", 100.0 * cpu / pared);
+    printf("  \"cpu_porcentaje_nucleo\": %.1f,\n", 100.0 * cpu / pared);
+    printf("  \"por_modo\": [\n");
+    for (int i = 0; i < NUMERO_MODOS; i++) {
+        const t_por_modo& m = por_modo[i];
+        const int n = std::max(1, m.frames);
+        printf("    {\"modo\": %d, \"frames\": %d, \"dibujo_medio_ms\": %.3f, "
+               "\"cpu_medio_ms\": %.3f}%s\n",
+               i, m.frames, m.dibujo_ms / n, m.cpu_ms / n, i + 1 < NUMERO_MODOS ? "," : "");
+    }
+    printf("  ]\n");
     printf("}\n");
     Cierra_Demo(d);
     return 0;

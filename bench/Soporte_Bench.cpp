@@ -28,9 +28,9 @@ static const float ARBOL_CURSOR_X = 1.0f, ARBOL_CURSOR_Z = 5.0f;
 // Opening and closing
 //----------------------------------------------------------------------------------------------
 
-// The program's first step, unless the run measures the program without it.
-void Memoria_Como_Programa() {
+void Primeros_Pasos_Como_Programa() {
     if (getenv("IMPOSTORES_SIN_RETENER") == nullptr) Retiene_Memoria_Libre();
+    Rasteriza_En_Este_Hilo();
 }
 
 // The benchmarks only read the run directory, so they work in it directly.
@@ -41,11 +41,9 @@ void Entra_Directorio_Ejecucion() {
     }
 }
 
-// The program's set-up, step by step. With IMPOSTORES_SIN_RETENER set in the environment the
-// freed memory is handed back to the system as before the program kept it, so that a run can
-// measure what keeping it buys.
+// The program's set-up, step by step, its first steps as Primeros_Pasos_Como_Programa takes them.
 void Abre_Demo(t_demo& d) {
-    Memoria_Como_Programa();
+    Primeros_Pasos_Como_Programa();
     d.sdl = new c_sdl_con_opengl;
     d.fuente = new c_fuente_bitmap("Fuentes/Arial_256.png");
     Crea_Escena(d.escena);

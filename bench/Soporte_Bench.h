@@ -21,10 +21,12 @@ struct t_demo {
     t_escena escena;
 };
 
-// Keeps freed memory as the program's first step does (Retiene_Memoria_Libre), unless the
-// environment variable IMPOSTORES_SIN_RETENER is set: the figures of a run with it set are
-// those of the program before it kept its memory.
-void Memoria_Como_Programa();
+// The program's first steps: keeps freed memory (Retiene_Memoria_Libre), unless the environment
+// variable IMPOSTORES_SIN_RETENER is set, and has the software renderer rasterise in the drawing
+// thread (Rasteriza_En_Este_Hilo), unless LP_NUM_THREADS is already set. The figures of a run
+// with IMPOSTORES_SIN_RETENER set are those of the program before it kept its memory; with
+// LP_NUM_THREADS set to the number of cores, those of the renderer's own default.
+void Primeros_Pasos_Como_Programa();
 
 // Moves to the run directory, so that the program's relative data paths resolve.
 void Entra_Directorio_Ejecucion();

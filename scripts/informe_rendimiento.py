@@ -2,7 +2,9 @@
 """Writes the performance report from the figures that scripts/rendimiento.sh collected.
 
 Usage: informe_rendimiento.py FIGURES_DIR DOCS_DIR
-Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json and the two
+Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json, the figures
+of the runs with each change for speed undone (frame_hilos.json and ritmo_hilos.json, the renderer
+in threads of its own; frame_antes.json and ritmo_antes.json, freed memory handed back) and the two
 load readings from FIGURES_DIR; writes DOCS_DIR/rendimiento.md and the plot
 DOCS_DIR/rendimiento.png (through gnuplot).
 """
@@ -93,6 +95,49 @@ def tabla(cabecera, filas):
     return "\n".join(lineas)
 
 
+def filas_antes_despues(frame_antes, ritmo_antes, frame, ritmo):
+    """Rows (figure, before, after) of one change, from the runs without it and with it."""
+    modos = range(8)
+    completo_antes = [frame_antes["BM_Frame_Completo/%d" % m] for m in modos]
+    completo = [frame["BM_Frame_Completo/%d" % m] for m in modos]
+    suelo_antes = [frame_antes["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
+    suelo = [frame["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
+    peor_antes = max(modos, key=lambda m: completo_antes[m]["real"])
+    peor = max(modos, key=lambda m: completo[m]["real"])
+    filas = [
+        ["full frame back to back, costliest mode",
+         "%s ms (mode %d)" % (ms(completo_antes[peor_antes]["real"]), peor_antes),
+         "%s ms (mode %d)" % (ms(completo[peor]["real"]), peor)],
+        ["full frame back to back, mean of the eight modes",
+         "%s ms" % ms(sum(b["real"] for b in completo_antes) / 8),
+         "%s ms" % ms(sum(b["real"] for b in completo) / 8)],
+        ["processor time of a full frame back to back, mean of the eight modes",
+         "%s ms" % ms(sum(b["cpu"] for b in completo_antes) / 8),
+         "%s ms" % ms(sum(b["cpu"] for b in completo) / 8)],
+        ["floor frame back to back, mean of the eight modes",
+         "%s ms" % ms(sum(b["real"] for b in suelo_antes) / 8),
+         "%s ms" % ms(sum(b["real"] for b in suelo) / 8)],
+        ["overlay alone", "%s ms" % ms(frame_antes["BM_Superposicion"]["real"]),
+         "%s ms" % ms(frame["BM_Superposicion"]["real"])],
+    ]
+    for clave, nombre, formato in [
+            ("periodo_medio_ms", "pacing: mean period", "%.2f ms"),
+            ("periodo_p99_ms", "pacing: 99th percentile", "%.2f ms"),
+            ("frames_tarde", "pacing: frames late", "%d"),
+            ("dibujo_medio_ms", "pacing: drawing up to termina, mean", "%.2f ms"),
+            ("cpu_por_frame_ms", "pacing: processor time per frame", "%.2f ms"),
+            ("cpu_porcentaje_nucleo", "pacing: share of one core", "%.1f%%"),
+            ("hasta_primer_frame_ms", "start-up, from main to the first frame", "%.0f ms"),
+            ("desde_lanzamiento_ms", "start-up, from launch to the first frame", "%.0f ms")]:
+        if clave in ritmo_antes and clave in ritmo:
+            filas.append([nombre, formato % ritmo_antes[clave], formato % ritmo[clave]])
+    peor_bucle = max(modos, key=lambda m: ritmo["por_modo"][m]["cpu_medio_ms"])
+    filas.append(["pacing: processor time per frame of mode %d" % peor_bucle,
+                  "%.2f ms" % ritmo_antes["por_modo"][peor_bucle]["cpu_medio_ms"],
+                  "%.2f ms" % ritmo["por_modo"][peor_bucle]["cpu_medio_ms"]])
+    return filas
+
+
 def grafico(seleccion, lados, docs):
     """Cost per frame against the number of trees, one line per picking, through gnuplot."""
     datos = os.path.join(docs, ".rendimiento.dat")
@@ -126,10 +171,15 @@ def main():
     frame, _ = lee_benchmarks(os.path.join(figuras, "frame.json"))
     seleccion, _ = lee_benchmarks(os.path.join(figuras, "seleccion.json"))
     frame_antes, _ = lee_benchmarks(os.path.join(figuras, "frame_antes.json"))
+    frame_hilos, _ = lee_benchmarks(os.path.join(figuras, "frame_hilos.json"))
     with open(os.path.join(figuras, "ritmo.json")) as f:
         ritmo = json.load(f)
     with open(os.path.join(figuras, "ritmo_antes.json")) as f:
         ritmo_antes = json.load(f)
+    with open(os.path.join(figuras, "ritmo_hilos.json")) as f:
+        ritmo_hilos = json.load(f)
+    with open(os.path.join(figuras, "ritmo_sin_cache.json")) as f:
+        sin_cache = json.load(f)
     carga_antes = texto(os.path.join(figuras, "carga_antes.txt")).split()[:3]
     carga_despues = texto(os.path.join(figuras, "carga_despues.txt")).split()[:3]
 
@@ -142,6 +192,9 @@ def main():
     lados = sorted({int(re.search(r"lado:(\d+)", n).group(1)) for n in seleccion})
 
     arranque = ritmo["hasta_primer_frame_ms"]
+    lanzamiento = ritmo.get("desde_lanzamiento_ms", arranque)
+    por_modo = ritmo["por_modo"]
+    peor_bucle = max(modos, key=lambda m: por_modo[m]["cpu_medio_ms"])
     inicio_medio = inicio["BM_Inicio"]
     periodo = ritmo["periodo_medio_ms"]
     p99 = ritmo["periodo_p99_ms"]
@@ -153,8 +206,9 @@ def main():
     md.append("# Performance report\n")
     md.append("Written by `scripts/rendimiento.sh` from the figures its benchmarks printed in one "
               "run (raw figures: `build/rendimiento/`). Every frame is drawn by Mesa's software "
-              "renderer on a virtual display; a frame is timed up to `glFinish`, so the "
-              "renderer's own threads are counted. The figures are printed, never asserted.\n")
+              "renderer on a virtual display; a frame is timed up to `glFinish`, and processor "
+              "time counts every thread of the process, the renderer's too. The figures are "
+              "printed, never asserted.\n")
     md.append("## Machine\n")
     md.append(tabla(["", ""], maquina(ritmo)))
     md.append("\nLoad average (1, 5, 15 min) before the run: %s; after it: %s. The machine's two "
@@ -167,7 +221,9 @@ def main():
     md.append("## Targets\n")
     md.append(tabla(["target", "measured", ""], [
         ["full frame of the costliest mode under 10 ms (a quarter of the period)",
-         "%s ms (mode %d)" % (ms(completo[peor]["real"]), peor),
+         "%s ms (mode %d, frames back to back); in the real loop %s ms of processor time per "
+         "frame (mode %d)" % (ms(completo[peor]["real"]), peor,
+                              ms(por_modo[peor_bucle]["cpu_medio_ms"]), peor_bucle),
          si(completo[peor]["real"] < OBJETIVO_FRAME_MS)],
         ["picking adds at most the cost of the depth reads: full frame / floor",
          "%.2f to %.2f (by mode)" % (min(razones), max(razones)), "see below"],
@@ -176,8 +232,10 @@ def main():
         ["99th percentile of the period under 42 ms", "%.2f ms" % p99, si(p99 < 42.0)],
         ["processor time under 30% of one core", "%.1f%%" % cpu, si(cpu < 30.0)],
         ["start-up to the first frame under 300 ms",
-         "%.0f ms (fresh process); %.0f ms (mean of repeated start-ups)"
-         % (arranque, inicio_medio["real"]), si(arranque < 300.0)],
+         "%.0f ms from launch (%.0f ms from main), Mesa's shader cache filled; %.0f ms on a "
+         "machine's first run, with the cache empty" % (lanzamiento, arranque,
+                                                         sin_cache.get("desde_lanzamiento_ms", 0)),
+         si(lanzamiento < 300.0)],
     ]))
 
     md.append("\n## One frame, by mode\n")
@@ -193,6 +251,19 @@ def main():
     md.append(tabla(["mode", "full ms", "full cpu ms", "floor ms", "floor cpu ms",
                      "full / floor", "shared read ms"], filas))
 
+    md.append("\n### Where a frame's time goes\n")
+    md.append("The ground and the trees drawn alone over a cleared frame, without the reads, "
+              "beside the full frame (ms by the wall clock, frames back to back). Almost all of "
+              "it is the renderer shading fragments: the ground's 289 squares cover most of the "
+              "window with a trilinear-filtered, lit and fogged picture, and each tree square "
+              "is a lit, fogged, alpha-tested picture; the modes differ in how many squares "
+              "they draw and how much of the window these cover.\n")
+    arboles = [frame["BM_Arboles/%d" % m] for m in modos]
+    filas = []
+    for m in modos:
+        filas.append([m, ms(frame["BM_Suelo"]["real"]), ms(arboles[m]["real"]),
+                      ms(frame["BM_Superposicion"]["real"]), ms(completo[m]["real"])])
+    md.append(tabla(["mode", "ground ms", "trees ms", "overlay ms", "full frame ms"], filas))
     partes = [
         ("overlay alone (clear, title, status lines, caption)", frame["BM_Superposicion"]),
         ("presentation: glFlush and buffer swap", frame["BM_Presentacion"]),
@@ -218,8 +289,8 @@ def main():
         "A depth read on its own costs %.2f µs: the reads themselves are nearly free. What costs "
         "is that every read must wait until the renderer has finished everything drawn before "
         "it: one tree followed by a read costs %.0f µs, because the read flushes the renderer's "
-        "queue and waits for its threads to rasterise the tree. Without the reads the renderer "
-        "bins the whole frame and rasterises it once, in parallel, at the end. So the ratio of "
+        "queue and waits until the tree is rasterised. Without the reads the renderer bins the "
+        "whole frame and rasterises it once at the end. So the ratio of "
         "full frame to floor is the price of %d synchronisations per frame (two per tree; the "
         "second read of each pair finds nothing new to wait for, so sharing it would save "
         "little). At 36 trees that is about %.1f ms a frame if every wait were paid in full; "
@@ -242,12 +313,17 @@ def main():
         ["total (mean of %d start-ups in one process)" % int(c.get("iterations", 0)),
          ms(inicio_medio["real"])],
         ["set-up to the end of the first frame in a fresh process (pacing run, less the "
-         "first frame's wait): the driver loaded and every shader compiled for the first time",
-         ms(arranque)],
+         "first frame's wait), from main", ms(arranque)],
+        ["the same from the launch: the program and its libraries loaded too",
+         ms(lanzamiento)],
+        ["the same from the launch with Mesa's shader cache disabled, as on a machine's first "
+         "run", ms(sin_cache.get("desde_lanzamiento_ms", 0))],
     ]))
-    md.append("\nThe first frame includes the renderer's compilation of the shaders that the "
-              "scene's states need (Mesa compiles them with LLVM on first use); the window "
-              "includes loading the driver.\n")
+    md.append("\nThe window includes loading the driver and LLVM. The first frame includes the "
+              "renderer's preparation of the shaders that the scene's states need: Mesa compiles "
+              "them with LLVM on first use and keeps them in its cache on disk "
+              "(`~/.cache/mesa_shader_cache`), so only a machine's first run pays the whole "
+              "compilation.\n")
     md.append(tabla(["load", "ms"], [
         ["ground picture with mipmaps (gluBuild2DMipmaps)", ms(inicio["BM_Carga_Textura/0"]["real"])],
         ["tree picture, one level", ms(inicio["BM_Carga_Textura/1"]["real"])],
@@ -310,49 +386,45 @@ def main():
         ["processor time, share of one core", "%.1f%%" % cpu],
     ]))
     md.append("\nThe loop is the program's own, over one whole cycle of the eight modes, with the "
-              "pointer resting on a tree and no key pressed.\n")
+              "pointer resting on a tree and no key pressed. By mode (drawing is timed up to "
+              "`termina`, so the last part of the frame, rasterised when `termina` presents it, "
+              "is counted in the processor time only):\n")
+    md.append(tabla(["mode", "frames", "drawing ms", "processor ms per frame"],
+                    [[m, por_modo[m]["frames"], "%.2f" % por_modo[m]["dibujo_medio_ms"],
+                      "%.2f" % por_modo[m]["cpu_medio_ms"]] for m in modos]))
+    md.append("")
 
     md.append("## Changes made for speed\n")
-    md.append("Both were measured before and after in the same run: the figures before keeping "
-              "freed memory come from the same benchmarks run with `IMPOSTORES_SIN_RETENER=1`, "
-              "which skips that one step; the mirror's former pixel loop is kept in the start-up "
-              "benchmark for comparison.\n")
-    filas = []
-    completo_antes = [frame_antes["BM_Frame_Completo/%d" % m] for m in modos]
-    suelo_antes = [frame_antes["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
-    peor_antes = max(modos, key=lambda m: completo_antes[m]["real"])
-    filas.append(["full frame, costliest mode",
-                  "%s ms (mode %d)" % (ms(completo_antes[peor_antes]["real"]), peor_antes),
-                  "%s ms (mode %d)" % (ms(completo[peor]["real"]), peor)])
-    filas.append(["full frame, mean of the eight modes",
-                  "%s ms" % ms(sum(b["real"] for b in completo_antes) / 8),
-                  "%s ms" % ms(sum(b["real"] for b in completo) / 8)])
-    filas.append(["processor time of a full frame, mean of the eight modes",
-                  "%s ms" % ms(sum(b["cpu"] for b in completo_antes) / 8),
-                  "%s ms" % ms(sum(b["cpu"] for b in completo) / 8)])
-    filas.append(["floor frame, mean of the eight modes",
-                  "%s ms" % ms(sum(b["real"] for b in suelo_antes) / 8),
-                  "%s ms" % ms(sum(b["real"] for b in suelo) / 8)])
-    filas.append(["overlay alone", "%s ms" % ms(frame_antes["BM_Superposicion"]["real"]),
-                  "%s ms" % ms(frame["BM_Superposicion"]["real"])])
-    for clave, nombre, formato in [
-            ("periodo_medio_ms", "pacing: mean period", "%.2f ms"),
-            ("periodo_p99_ms", "pacing: 99th percentile", "%.2f ms"),
-            ("frames_tarde", "pacing: frames late", "%d"),
-            ("dibujo_medio_ms", "pacing: drawing up to termina, mean", "%.2f ms"),
-            ("cpu_por_frame_ms", "pacing: processor time per frame", "%.2f ms"),
-            ("cpu_porcentaje_nucleo", "pacing: share of one core", "%.1f%%"),
-            ("hasta_primer_frame_ms", "start-up to the first frame", "%.0f ms")]:
-        filas.append([nombre, formato % ritmo_antes[clave], formato % ritmo[clave]])
-    md.append("### Keeping freed memory\n")
+    md.append("Each was measured before and after in the same run: the figures before come from "
+              "the same benchmarks run with that one change undone, through the environment "
+              "(`LP_NUM_THREADS` set to the number of cores, as Mesa chooses by default; "
+              "`IMPOSTORES_SIN_RETENER=1`, which skips keeping freed memory); the mirror's "
+              "former pixel loop is kept in the start-up benchmark for comparison. Nothing that "
+              "OpenGL is asked changes: the same calls, the same pixels, the same pacing.\n")
+    md.append("### Rasterising in the drawing thread\n")
+    md.append("`Rasteriza_En_Este_Hilo()`, called by the program before it opens its window, "
+              "sets `LP_NUM_THREADS=0` unless the environment already sets it, so that Mesa's "
+              "llvmpipe rasterises in the thread that draws instead of in threads of its own. "
+              "Every depth read of the picking makes the renderer rasterise the batch drawn "
+              "since the previous read and wait for it, 72 times a frame; handing each small "
+              "batch to threads and waking them costs more than drawing it in parallel saves, "
+              "most of all in the real loop, where the threads fall asleep during each frame's "
+              "wait. Frames drawn back to back, with the threads kept awake, are faster with "
+              "them; the program's own loop is faster and spends less processor time without "
+              "them. The pixels are the same bit for bit (compared over every mode, colour and "
+              "depth); other drivers ignore the setting, and a user who sets `LP_NUM_THREADS` "
+              "keeps their choice.\n")
+    md.append(tabla(["figure", "threads (before)", "drawing thread (after)"],
+                    filas_antes_despues(frame_hilos, ritmo_hilos, frame, ritmo)))
+    md.append("\n### Keeping freed memory\n")
     md.append("`Retiene_Memoria_Libre()`, the program's first step, raises glibc's trim threshold "
               "to 32 MiB. Mesa's software renderer allocates and frees its working memory many "
               "times a frame (every depth read ends a batch of its work); with glibc's default "
               "the freed top of the heap went back to the system each time, and the next "
               "allocation faulted its pages in again: the profile of a frame was dominated by "
-              "page faults under `memcpy`. Nothing that OpenGL is asked changes: the same calls, "
-              "the same pixels, the same pacing.\n")
-    md.append(tabla(["figure", "before", "after"], filas))
+              "page faults under `memcpy`.\n")
+    md.append(tabla(["figure", "before", "after"],
+                    filas_antes_despues(frame_antes, ritmo_antes, frame, ritmo)))
     md.append("\n### Other changes\n")
     antes = inicio["BM_Espejo/1"]["real"] * 1000
     despues = inicio["BM_Espejo/0"]["real"] * 1000

@@ -3,7 +3,7 @@
 # docs/rendimiento.png: installs what is missing, builds the benchmarks (RelWithDebInfo), runs
 # them all on a virtual display when there is none, and writes the report from their figures
 # and the machine's details. The raw figures stay in the build directory (build/rendimiento/).
-# The pacing run alone takes one whole mode cycle, about 40 s; the whole run some minutes.
+# Each pacing run takes one whole mode cycle, about 40 s; the whole run about five minutes.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
@@ -15,6 +15,8 @@ build=${IMPOSTORES_BUILD:-$raiz/build}
 cmake -S "$raiz" -B "$build" -DIMPOSTORES_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target bench_frame bench_seleccion bench_inicio bench_ritmo
 
+# The program's own choice of renderer threads is measured, not one left in the environment.
+unset LP_NUM_THREADS
 source "$raiz/scripts/pantalla_virtual.sh"
 pantalla_virtual
 
@@ -30,15 +32,32 @@ echo "Picking against the number of trees ..."
 "$build/bench/bench_seleccion" --benchmark_out="$salida/seleccion.json" \
   --benchmark_out_format=json
 echo "Pacing of the real loop over one mode cycle (about 40 s) ..."
-"$build/bench/bench_ritmo" >"$salida/ritmo.json"
+# The launch time lets the pacing run count the start-up from before the program is loaded.
+IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" >"$salida/ritmo.json"
 cat "$salida/ritmo.json"
 
-# The same program before it kept its freed memory (see Retiene_Memoria_Libre), in this run.
+# A machine's first run: Mesa keeps the shaders it compiles in a cache on disk, which the runs
+# above found filled; without it every shader is compiled during the first frame.
+echo "Start-up without Mesa's shader cache ..."
+MESA_SHADER_CACHE_DISABLE=true IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) \
+  "$build/bench/bench_ritmo" 3 >"$salida/ritmo_sin_cache.json"
+
+# Each change for speed undone in turn, in this run: the renderer rasterising in threads of its
+# own, one per core, as by default (see Rasteriza_En_Este_Hilo) ...
+echo "Before rasterising in the drawing thread: frames, overlay and pacing ..."
+filtro='BM_Frame_Completo|BM_Frame_Sin_Lecturas|BM_Superposicion'
+LP_NUM_THREADS=$(nproc) "$build/bench/bench_frame" --benchmark_filter="$filtro" \
+  --benchmark_out="$salida/frame_hilos.json" --benchmark_out_format=json
+LP_NUM_THREADS=$(nproc) IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" \
+  >"$salida/ritmo_hilos.json"
+cat "$salida/ritmo_hilos.json"
+
+# ... and freed memory handed back to the system (see Retiene_Memoria_Libre).
 echo "Before keeping freed memory: frames, overlay and pacing ..."
-IMPOSTORES_SIN_RETENER=1 "$build/bench/bench_frame" \
-  --benchmark_filter='BM_Frame_Completo|BM_Frame_Sin_Lecturas|BM_Superposicion' \
+IMPOSTORES_SIN_RETENER=1 "$build/bench/bench_frame" --benchmark_filter="$filtro" \
   --benchmark_out="$salida/frame_antes.json" --benchmark_out_format=json
-IMPOSTORES_SIN_RETENER=1 "$build/bench/bench_ritmo" >"$salida/ritmo_antes.json"
+IMPOSTORES_SIN_RETENER=1 IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" \
+  >"$salida/ritmo_antes.json"
 cat "$salida/ritmo_antes.json"
 
 cat /proc/loadavg >"$salida/carga_despues.txt"
