@@ -282,6 +282,14 @@ def main():
                     [[n, "%.3f" % (b["real"] * 1000), "%.3f" % (b["cpu"] * 1000)]
                      for n, b in partes]))
 
+    lado_max = lados[-1]
+
+    def sobre_suelo(metodo):
+        """What a way of picking adds to the floor frame in the largest field, in ms."""
+        def real(m):
+            return seleccion["BM_Seleccion/metodo:%d/lado:%d" % (METODOS.index(m), lado_max)]["real"]
+        return real(metodo) - real("ninguna")
+
     lectura = frame["BM_Lectura_Profundidad"]["real"] * 1000
     arbol_lectura = frame["BM_Arbol_Y_Lectura"]["real"] * 1000
     md.append("\n### Where the picking's cost goes\n")
@@ -299,8 +307,10 @@ def main():
         "so the ratio stays near 1 and the difference between full frame and floor is often "
         "smaller than the run-to-run noise of a loaded machine (a ratio below 1 is such noise). "
         "The picking's own cost shows where it grows with the number of trees: see the scaling "
-        "below, where at 48 by 48 trees the two reads per tree add more than either classic "
-        "method.\n" % (lectura, arbol_lectura, 72, 36 * arbol_lectura / 1000))
+        "below, where at %d by %d trees the two reads per tree add %.1f ms over the floor, "
+        "against %.1f ms for GL_SELECT and %.1f ms for colour-ID.\n"
+        % (lectura, arbol_lectura, 72, 36 * arbol_lectura / 1000, lado_max, lado_max,
+           sobre_suelo("programa"), sobre_suelo("select"), sobre_suelo("color")))
 
     md.append("## Start-up\n")
     c = inicio_medio["c"]
