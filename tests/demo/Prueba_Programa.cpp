@@ -14,7 +14,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 // Time allowed for a run that should end on its own or on a quit request.
 static const double LIMITE_S = 30.0;
@@ -213,28 +212,6 @@ static std::string Lee_Proc(const std::string& ruta) {
     return texto;
 }
 
-// The process id of this test's running child with the given command name, or 0.
-static pid_t Hijo_Llamado(const std::string& nombre) {
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return 0;
-    pid_t encontrado = 0;
-    while (dirent* e = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(atoi(e->d_name));
-        if (pid <= 0) continue;
-        // "pid (comm) state ppid ...": the command may hold spaces, so read past its last ')'.
-        const std::string stat = Lee_Proc("/proc/" + std::to_string(pid) + "/stat");
-        const size_t fin = stat.rfind(')');
-        if (fin == std::string::npos) continue;
-        char estado;
-        int padre;
-        if (sscanf(stat.c_str() + fin + 1, " %c %d", &estado, &padre) == 2 && padre == getpid() &&
-            Lee_Proc("/proc/" + std::to_string(pid) + "/comm") == nombre)
-            encontrado = pid;
-    }
-    closedir(proc);
-    return encontrado;
-}
-
 // How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N").
 static int Hilos_Llvmpipe(pid_t pid) {
     const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
@@ -256,8 +233,7 @@ static int Hilos_Del_Programa(const std::vector<std::string>& entorno) {
     t_resultado r = Ejecuta_Con_Ventana(
         Copia_Directorio_Ejecucion(), "P29-Impostores",
         [&hilos](c_entrada_x& x) {
-            const pid_t pid = Hijo_Llamado("P29-Impostores");
-            if (pid != 0) hilos = Hilos_Llvmpipe(pid);
+            hilos = Hilos_Llvmpipe(Programa_En_Curso());
             x.pulsa(XK_Escape);
         },
         LIMITE_S, entorno);

@@ -21,6 +21,12 @@ static bool Lee_Disponible(int fd, std::string& destino) {
     return n != 0 && !(n < 0 && errno != EAGAIN && errno != EINTR);
 }
 
+static pid_t programa_en_curso = 0;
+
+pid_t Programa_En_Curso() {
+    return programa_en_curso;
+}
+
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa) {
@@ -52,6 +58,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
         }
     });
 
+    programa_en_curso = pid;
     if (durante) durante();
 
     auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
@@ -60,6 +67,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
     while ((hecho = waitpid(pid, &estado, WNOHANG)) == 0 &&
            std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    programa_en_curso = 0;
     if (hecho == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &estado, 0);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct t_resultado {
@@ -24,6 +25,10 @@ struct t_resultado {
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa = "P29-Impostores");
+
+// The process id of the program that Ejecuta_Programa is running, for durante to inspect it;
+// 0 outside a run.
+pid_t Programa_En_Curso();
 
 // Runs a program of the run directory in directorio as Ejecuta_Programa does, waits for its
 // window (titled as the frame controller titles it), lets it draw a dozen frames, and hands the
