@@ -255,7 +255,7 @@ static void Arbol_En(t_laboratorio& lab, const t_tecnica& t, int tipo, float x, 
 }
 
 // Draws a field of lado by lado trees, the kinds taking turns as in the demonstration.
-static void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
+void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
     const int lado_previo = lab.escena.arboles_lado;
     lab.escena.arboles_lado = lado;
     const int n = Numero_Arboles(lab.escena);
