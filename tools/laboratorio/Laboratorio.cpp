@@ -3,6 +3,7 @@
 #include "Laboratorio.h"
 
 #include "Horneado.h"
+#include "Horneado_PNG.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
@@ -98,8 +99,8 @@ void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     if (lado.hornea(lista)) lado.sube(lab.escena.texturas[Textura_Lado(tipo)]);
     if (arriba.hornea(lista)) arriba.sube(lab.escena.texturas[Textura_Arriba(tipo)]);
     if (!prefijo.empty()) {
-        lado.escribe_png((prefijo + "_lado.png").c_str());
-        arriba.escribe_png((prefijo + "_arriba.png").c_str());
+        Escribe_PNG_Horneado(lado, (prefijo + "_lado.png").c_str());
+        Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str());
     }
 }
 
