@@ -1,4 +1,4 @@
-// Horneado: the two-background capture, the baking camera, the uploads and the PNG.
+// Horneado: the two-background capture, the baking camera and the uploads.
 //
 // The baking camera and the drawing run inside a saved copy of all of OpenGL's server state
 // (glPushAttrib) and of both matrices, so nothing the model's list or the camera changes stays
