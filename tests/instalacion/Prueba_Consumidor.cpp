@@ -182,17 +182,18 @@ TEST_F(Consumidor, PkgConfigWithAPlainCompilerCommand) {
 TEST_F(Consumidor, FindPackageOfASharedInstall) {
     // The libraries alone, shared, installed into a prefix of their own: the program finds them
     // through its run path, and they find one another beside themselves.
-    const std::string fuentes = raiz + "/compartidas";
+    const std::string construccion = raiz + "/compartidas";
     const std::string otro_prefijo = raiz + "/prefijo_compartidas";
-    const std::string registro = fuentes + ".log";
-    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " + Q(fuentes) +
-                            " -DBUILD_SHARED_LIBS=ON -DIMPOSTORES_EJEMPLOS=OFF"
-                            " -DIMPOSTORES_DATOS=OFF -DIMPOSTORES_TESTS=OFF -DIMPOSTORES_BENCH=OFF",
-                        registro));
-    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(fuentes) + " -j2", registro));
+    const std::string registro = construccion + ".log";
     ASSERT_TRUE(
-        Ejecuta(std::string(CMAKE) + " --install " + Q(fuentes) + " --prefix " + Q(otro_prefijo),
+        Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " + Q(construccion) +
+                    " -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON -DIMPOSTORES_EJEMPLOS=OFF"
+                    " -DIMPOSTORES_DATOS=OFF -DIMPOSTORES_TESTS=OFF -DIMPOSTORES_BENCH=OFF",
                 registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(construccion) + " -j2", registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(construccion) + " --prefix " +
+                            Q(otro_prefijo),
+                        registro));
     EXPECT_TRUE(fs::exists(otro_prefijo + "/lib/libimpostores_frame.so"));
     EXPECT_FALSE(fs::exists(otro_prefijo + "/share/impostores"))
         << "the data was installed though it was not generated";
