@@ -5,8 +5,8 @@
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
 // the same trees, and back; the top line names what is shown, with the demonstration's caption
-// for each way. Escape or closing the window quits, leaving the last frame in
-// "Visor_Arboles.BMP".
+// for each way. Escape or closing the window quits, leaving a frame of what was shown at that
+// moment in "Visor_Arboles.BMP".
 //
 // Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
 // runs from the run directory.
@@ -85,13 +85,18 @@ int main(int argc, char* argv[]) {
         sdl->posicion_camara[e] = OJO[e];
 
     size_t fila = 0;
+    bool salir;
     do {
+        Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
+        salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();
         pulsaciones_tecnica = 0;
-        Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
-    } while (!sdl->termina());
+    } while (!salir);
     SDL_SetEventFilter(nullptr);
 
+    // The picture saved shows every press made before the quit, also one that came in the same
+    // frame: the state drawn once more, into the back buffer that the capture reads.
+    Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
     Captura_Pantalla(RUTA_CAPTURA);
     Cierra_Laboratorio(lab);
     delete fuente;

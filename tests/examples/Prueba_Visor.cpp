@@ -21,7 +21,8 @@ static std::string Ejecuta_Visor(int pulsaciones) {
         [&](c_entrada_x& x) {
             for (int i = 0; i < pulsaciones; i++)
                 x.pulsa(XK_t);
-            // A few frames for the last technique to be drawn.
+            // Some frames between, though the picture saved shows every press made before the
+            // quit even when they come in one frame (a slow start).
             SDL_Delay(800);
             x.pulsa(XK_Escape);
         },
