@@ -7,8 +7,8 @@
 // picture that SDL_image does not give in exactly that layout (paletted, grey, with alpha, blue
 // first) is converted before the upload.
 #include "Entorno.h"
+#include "Archivo_Imagen.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
@@ -123,11 +123,11 @@ static SDL_Surface* Convierte_RGB(SDL_Surface* imagen) {
     return rgb;
 }
 
-// Loads a face picture ready for upload. A missing or unusable picture is reported and gives
-// NULL; so does an empty path (a refused prefix), without a second report.
-static SDL_Surface* Carga_Cara(const char* ruta) {
+// Loads a face picture ready for upload as destino says. A missing or unusable picture is
+// reported and gives NULL; so does an empty path (a refused prefix), without a second report.
+static SDL_Surface* Carga_Cara(const char* ruta, t_destino_imagen destino) {
     if (ruta[0] == '\0') return NULL;
-    SDL_Surface* imagen = IMG_Load(ruta);
+    SDL_Surface* imagen = Lee_Imagen(ruta, destino, NULL);
     if (imagen != NULL && !Es_RGB_Empaquetado(imagen)) {
         SDL_Surface* rgb = Convierte_RGB(imagen);
         SDL_FreeSurface(imagen);
@@ -174,7 +174,7 @@ c_entorno::c_entorno(const char* prefijo) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         // Without a picture the face's texture stays incomplete, and its wall is drawn
         // untextured while the others keep theirs.
-        imagenes[i] = Carga_Cara(rutas[i]);
+        imagenes[i] = Carga_Cara(rutas[i], IMAGEN_TEXTURA);
         if (imagenes[i] == NULL) continue;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, imagenes[i]->w, imagenes[i]->h, 0, GL_RGB,
                      GL_UNSIGNED_BYTE, imagenes[i]->pixels);
@@ -227,7 +227,7 @@ void c_entorno::crea_cube_map() {
     for (int i = 0; i < CARAS_ENTORNO; i++) {
         // A face without a picture leaves the cube map incomplete: reflective objects are then
         // drawn untextured.
-        imagenes[i] = Carga_Cara(rutas[i]);
+        imagenes[i] = Carga_Cara(rutas[i], IMAGEN_TEXTURA_ESCALADA);
         if (imagenes[i] == NULL) continue;
         gluBuild2DMipmaps(caras[i], GL_RGB, imagenes[i]->w, imagenes[i]->h, GL_RGB,
                           GL_UNSIGNED_BYTE, imagenes[i]->pixels);

@@ -5,8 +5,8 @@
 // reads the input and waits out the rest of the 40 ms period.
 #include "SDL_con_OpenGL.h"
 #include "Camara.h"
+#include "Archivo_Imagen.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
@@ -103,7 +103,7 @@ void Inicia_SDL_con_GL() {
         Falla_Inicio("Falla activando repeticion de teclas: ", SDL_GetError());
 
     // The icon is mandatory; the message names the path, not the library's error.
-    SDL_Surface* icono = IMG_Load(RUTA_ICONO);
+    SDL_Surface* icono = Lee_Imagen(RUTA_ICONO, IMAGEN_SUPERFICIE, NULL);
     if (icono == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
     SDL_WM_SetIcon(icono, NULL);
     SDL_FreeSurface(icono);
