@@ -41,7 +41,8 @@ void Rasteriza_En_Este_Hilo();
 void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),
                   void (*dormir)(Uint32));
 
-// Saves the current OpenGL viewport as a 24-bit BMP file, top row first.
+// Saves the current OpenGL viewport as a 24-bit BMP file, top row first: the whole file or, when
+// it cannot be written whole (a full disk), nothing, and an earlier file of that name stays.
 void Captura_Pantalla(const char* ruta);
 
 class c_sdl_con_opengl {
