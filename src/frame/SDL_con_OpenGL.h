@@ -20,6 +20,7 @@ const int ANCHO_VENTANA = 640;
 const int ALTO_VENTANA = 480;
 
 // Opens SDL, the window and its OpenGL context; ends the process with status 1 on failure.
+// Standard descriptors the process was started without are first opened on /dev/null.
 void Inicia_SDL_con_GL();
 
 // Keeps memory that the process frees for its next use instead of handing it back to the system
