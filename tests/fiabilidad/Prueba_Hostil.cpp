@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -292,13 +293,16 @@ TEST(Hostil, ClosedStandardDescriptorsNeitherHangNorLoseTheWindow) {
 // Full disk
 //----------------------------------------------------------------------------------------------
 
-// A small tmpfs of its own, unmounted when the object goes.
+// A small tmpfs of its own, unmounted when the object goes. It is mounted in a mount namespace
+// of the test process's own where one can be made, so that a test that dies leaves no mount
+// behind; the programs the test starts share that namespace.
 class c_disco_pequeno {
   public:
     std::string dir;
     int error = 0; // errno of a mount that failed
 
     explicit c_disco_pequeno(const char* tamano) : dir(Directorio_Temporal()) {
+        if (unshare(CLONE_NEWNS) == 0) mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         const std::string opciones = std::string("size=") + tamano + ",mode=0755";
         if (mount("tmpfs", dir.c_str(), "tmpfs", 0, opciones.c_str()) != 0) error = errno;
     }
