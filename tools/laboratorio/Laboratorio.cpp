@@ -95,12 +95,13 @@ void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     c_horneador lado, arriba;
     lado.ancho = lado.alto = arriba.ancho = arriba.alto = lab.lado_imagen;
     lado.luz = arriba.luz = &lab.escena.luces[0];
-    // The top square lies with its picture's up towards -z (the demonstration turns it by -90
-    // degrees about x), seen from above.
+    // Seen from above and laid as the demonstration's crossed squares lay the top square (a
+    // quarter turn about -y, then about -x): its right along +z, its up along +x, as the data
+    // generator draws its own top pictures.
     arriba.direccion[1] = 1.0f;
     arriba.direccion[2] = 0.0f;
+    arriba.arriba[0] = 1.0f;
     arriba.arriba[1] = 0.0f;
-    arriba.arriba[2] = -1.0f;
     const unsigned int lista = lab.arboles[tipo]->lista;
     if (lado.hornea(lista)) lado.sube(lab.escena.texturas[Textura_Lado(tipo)]);
     if (arriba.hornea(lista)) arriba.sube(lab.escena.texturas[Textura_Arriba(tipo)]);

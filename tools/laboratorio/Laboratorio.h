@@ -66,8 +66,8 @@ int Textura_Lado(int tipo);
 int Textura_Arriba(int tipo);
 
 // Creates the scene as the demonstration does and fixes its state, grows the trees, and bakes
-// each kind's side view (from +z, up +y) and top view (from +y, up -z, as the demonstration lays
-// its top square) into the scene's tree slots, under the scene's light.
+// each kind's side view (from +z, up +y) and top view (from +y, up +x, as the demonstration's
+// crossed squares lay their top square) into the scene's tree slots, under the scene's light.
 void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl);
 
 // Bakes one kind's side and top views again into the scene's slots, and to PNG files when

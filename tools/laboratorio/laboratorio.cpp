@@ -2,12 +2,13 @@
 // fields of trees drawn each way; writes the figures and the pictures that the quality report
 // is made of, and prints the summaries. It asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido | --coste]. Runs from the run directory. Writes into
-// DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size and
-// technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
+// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas]. Runs from the run directory. Writes
+// into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
+// and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
 // strips of telling views (truth beside every technique) and the three true trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
-// the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine.
+// the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
+// --vistas the views alone (everything but coste.tsv).
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
 #include "SDL_con_OpenGL.h"
@@ -259,12 +260,14 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
 
 int main(int argc, char* argv[]) {
     const std::string opcion = argc == 3 ? argv[2] : "";
-    if (argc < 2 || argc > 3 || (argc == 3 && opcion != "--rapido" && opcion != "--coste")) {
-        fprintf(stderr, "uso: %s DIRECTORIO [--rapido | --coste]\n", argv[0]);
+    if (argc < 2 || argc > 3 ||
+        (argc == 3 && opcion != "--rapido" && opcion != "--coste" && opcion != "--vistas")) {
+        fprintf(stderr, "uso: %s DIRECTORIO [--rapido | --coste | --vistas]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
     const bool rapido = opcion == "--rapido", solo_coste = opcion == "--coste";
+    const bool solo_vistas = opcion == "--vistas";
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/imagenes").c_str(), 0755);
 
@@ -282,7 +285,7 @@ int main(int argc, char* argv[]) {
         Retrata_Arboles(lab, tecnicas[0], dir);
         Mide_Vistas(lab, tecnicas, dir, rapido);
     }
-    Mide_Costes(lab, tecnicas, dir, rapido);
+    if (!solo_vistas) Mide_Costes(lab, tecnicas, dir, rapido);
     Cierra_Laboratorio(lab);
     delete sdl;
     return 0;
