@@ -1,6 +1,7 @@
 // Input and camera control, driven by real X events sent through the X server.
 #include "Entrada_X.h"
 #include "Pruebas_GL.h"
+#include "Ventana_SDL.h"
 
 #include <SDL/SDL_opengl.h>
 #include <X11/keysym.h>

@@ -32,9 +32,6 @@ std::string Copia_Directorio_Ejecucion();
 // the tests stay out of the build.
 c_sdl_con_opengl* Ventana();
 
-// The X window of the test program's SDL window, the one that takes keys and mouse.
-t_ventana_x Ventana_SDL();
-
 // Puts the frame controller and OpenGL back in their default state between tests.
 void Restablece_Estado();
 
