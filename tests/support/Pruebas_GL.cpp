@@ -56,6 +56,11 @@ std::string Copia_Directorio_Ejecucion() {
 // Window
 //----------------------------------------------------------------------------------------------
 
+bool Es_Sdl12_Compat() {
+    // sdl12-compat numbers its releases from 1.2.50 on; the classic library ended at 1.2.15.
+    return SDL_Linked_Version()->patch >= 50;
+}
+
 c_sdl_con_opengl* Ventana() {
     static c_sdl_con_opengl* sdl = nullptr;
     if (!sdl) {
