@@ -170,7 +170,9 @@ static std::string Captura_Con_Puntero(int x, int y) {
     const std::string dir = Directorio_Sin_Captura();
     t_resultado r = Ejecuta_Y_Sal(dir, [x, y](c_entrada_x& e) {
         e.mueve(x, y);
-        SDL_Delay(400); // frames enough for the input to be read and the outline drawn
+        // Frames enough for the input to be read and the outline drawn, even when other test
+        // programs share the cores and a frame takes several times its 40 ms.
+        SDL_Delay(1200);
         e.pulsa(XK_Escape);
     });
     EXPECT_EQ(0, r.estado) << r.error;
