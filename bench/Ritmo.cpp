@@ -156,6 +156,10 @@ int main(int argc, char* argv[]) {
     printf("{\n");
     printf("  \"renderer\": \"%s\",\n", renderer ? renderer : "");
     printf("  \"version_gl\": \"%s\",\n", version ? version : "");
+    // 1.2.15 is the classic library; sdl12-compat numbers its releases from 1.2.50.
+    const SDL_version* sdl_version = SDL_Linked_Version();
+    printf("  \"version_sdl\": \"%d.%d.%d\",\n", sdl_version->major, sdl_version->minor,
+           sdl_version->patch);
     printf("  \"bits_verde\": %d,\n", bits_color);
     printf("  \"bits_profundidad\": %d,\n", bits_profundidad);
     printf("  \"frames\": %d,\n", medidos);
