@@ -214,7 +214,10 @@ static std::string Lee_Proc(const std::string& ruta) {
     return texto;
 }
 
-// How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N").
+// How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N"). The
+// others are not counted: they differ with the SDL library (the classic one runs a thread of its
+// own under the program's name, sdl12-compat one named "SDLTimer"), and Mesa's shader cache runs
+// one ("disk$0") under both; the renderer's are the same under both.
 static int Hilos_Llvmpipe(pid_t pid) {
     const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = opendir(tareas.c_str());
