@@ -193,14 +193,21 @@ def seccion_implementaciones(clasico, compat, carga_antes, carga_despues):
              "drawing goes to an offscreen framebuffer that the library copies to the window at "
              "each buffer swap, a copy per frame that the classic library does not make.\n\n")
     texto += tabla(["", "classic SDL 1.2", "sdl12-compat"], filas)
+    por_frame = (clasico["cpu_por_frame_ms"], compat["cpu_por_frame_ms"])
+    texto += ("\n\nThe share of a core follows the frame rate as well as the cost of a frame, so "
+              "the figure to compare is the processor time per frame: %.2f ms on the classic "
+              "library, %.2f ms on sdl12-compat (%+.0f%%).\n"
+              % (por_frame[0], por_frame[1], 100.0 * (por_frame[1] / por_frame[0] - 1)))
     cargas = [float(x) for x in carga_antes + carga_despues if re.match(r"^[0-9.]+$", x)]
     if cargas and max(cargas) > (os.cpu_count() or 1):
         texto += ("\nThe machine was shared with other work during this run (load average up "
-                  "to %.1f on %d cores): both runs waited for a core at times, so the periods' "
-                  "tails and the processor shares read higher than on an idle machine, and the "
-                  "difference between the two columns is within what the load alone moves from "
-                  "run to run unless it is larger than a few per cent.\n"
-                  % (max(cargas), os.cpu_count() or 1))
+                  "to %.1f on %d cores): frames waited for a core (mean periods of %.0f and "
+                  "%.0f ms against the program's 40), and the share of a core fell with the frame "
+                  "rate. The periods and start-up times here say how the load fell on each run "
+                  "rather than what each library costs; the processor time per frame is the "
+                  "figure the load moves least.\n"
+                  % (max(cargas), os.cpu_count() or 1, clasico["periodo_medio_ms"],
+                     compat["periodo_medio_ms"]))
     return texto + "\n"
 
 
