@@ -1,0 +1,55 @@
+// Octaedrico: the hemi-octahedral mapping of the upper hemisphere (y up) onto a square grid of
+// cells, the three cells nearest a direction with their weights, and the drawing of a picture
+// baked from one direction on a camera-facing square.
+//
+// A direction d = (x, y, z) with y >= 0 is projected onto the octahedron |x| + |y| + |z| = 1,
+// whose upper half, seen from above, is the diamond |px| + |pz| <= 1; turning the diamond by 45
+// degrees (u = px + pz, w = px - pz) makes it the square [-1, 1]^2, which an N by N grid divides
+// into cells: (i, j) = (floor((u + 1) / 2 * N), floor((w + 1) / 2 * N)). Straight up is the centre
+// of the grid and the horizon its border; a direction below the horizon takes the cell of the
+// horizon beneath it.
+//
+// Needs: OpenGL 1.x and a current context for the drawing (the mapping needs neither).
+#ifndef OCTAEDRICO_H
+#define OCTAEDRICO_H
+
+// The three cells of an atlas nearest a direction and the weight of each (the weights add up
+// to 1, the heaviest first).
+struct t_mezcla_octaedrica {
+    int i[3], j[3];
+    float peso[3];
+};
+
+// The point (u, w) of the square [-1, 1]^2 that the direction d (any length) maps to.
+void Coordenadas_Octaedricas(const float* d, float* u, float* w);
+
+// The unit direction d of the upper hemisphere that the point (u, w) of the square maps to.
+void Direccion_Octaedrica(float u, float w, float* d);
+
+// The cell (i, j) of an n by n grid that the direction d falls in.
+void Celda_Octaedrica(const float* d, int n, int* i, int* j);
+
+// The unit direction through the centre of cell (i, j) of an n by n grid.
+void Centro_Celda_Octaedrica(int i, int j, int n, float* d);
+
+// The three cells of an n by n grid whose centres surround the direction d, weighted by how
+// near d lies to each.
+void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla);
+
+// The "up" of the picture baked from direction d: the part of the local Y axis across d, or -Z
+// when d is vertical and has none.
+void Arriba_Vista(const float* d, float* arriba);
+
+// The eye's position in the local coordinates of the current model-view matrix.
+void Ojo_Local(float* ojo);
+
+// Spherical impostor about the local point centro, turned in the image plane so that the
+// quad's local Y lies along the image of the local vector arriba: a picture baked looking along
+// a direction with that up then stands the way the scene does.
+void Impostor_Vista(const float* centro, const float* arriba);
+
+// Draws a square of half side medio_lado centred on the local origin in the XY plane, front and
+// normal towards +Z, showing the part (s0, t0) to (s1, t1) of the bound texture.
+void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1);
+
+#endif
