@@ -1,0 +1,355 @@
+// Horneado: the two-background capture, the baking camera, the uploads and the PNG.
+//
+// The baking camera and the drawing run inside a saved copy of all of OpenGL's server state
+// (glPushAttrib) and of both matrices, so nothing the model's list or the camera changes stays
+// behind. Failures write one line on standard error; OpenGL errors are not queried.
+#include "Horneado.h"
+
+#include "Escritura_Imagenes.h"
+#include "Luces.h"
+#include "SDL_con_OpenGL.h"
+#include "Texturas_2D.h"
+
+#include <SDL/SDL_opengl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+static const char* const FALLA_HORNEADO = "Falla Horneado: ";
+
+static const float PI = 3.14159265f;
+
+// Depth kept free in front of and behind the box, so that no face on it is clipped.
+static const float HOLGURA_PROFUNDIDAD = 0.01f;
+
+//----------------------------------------------------------------------------------------------
+// Capture over two backgrounds
+//----------------------------------------------------------------------------------------------
+
+// Reads the corner after clearing it to fondo and drawing.
+static void Lee_Sobre_Fondo(int ancho, int alto, float fondo, void (*dibuja)(void*), void* datos,
+                            std::vector<unsigned char>& destino) {
+    glClearColor(fondo, fondo, fondo, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    dibuja(datos);
+    destino.resize(static_cast<size_t>(ancho) * alto * 4);
+    glReadPixels(0, 0, ancho, alto, GL_RGBA, GL_UNSIGNED_BYTE, destino.data());
+}
+
+// Draws twice and turns the two readings into colour and coverage.
+void Captura_RGBA(int ancho, int alto, void (*dibuja)(void*), void* datos,
+                  std::vector<unsigned char>& rgba) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glViewport(0, 0, ancho, alto);
+    // The clears stay inside the corner; the rest of the frame is the caller's.
+    glScissor(0, 0, ancho, alto);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    std::vector<unsigned char> blanco;
+    Lee_Sobre_Fondo(ancho, alto, 0.0f, dibuja, datos, rgba);
+    Lee_Sobre_Fondo(ancho, alto, 1.0f, dibuja, datos, blanco);
+    glPopClientAttrib();
+    glPopAttrib();
+
+    // Over black a pixel reads a * c, over white a * c + (1 - a): the difference is 1 - a.
+    const size_t n = static_cast<size_t>(ancho) * alto;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char* p = &rgba[4 * i];
+        const unsigned char* q = &blanco[4 * i];
+        int diferencia = 0;
+        for (int c = 0; c < 3; c++)
+            diferencia += q[c] - p[c];
+        const int a = std::clamp(255 - (diferencia + 1) / 3, 0, 255);
+        for (int c = 0; c < 3; c++)
+            p[c] = a == 0 ? 0 : static_cast<unsigned char>(std::min(255, p[c] * 255 / a));
+        p[3] = static_cast<unsigned char>(a);
+    }
+}
+
+// Spreads colour outwards into the transparent pixels, one ring per step.
+void Extiende_Color(int ancho, int alto, std::vector<unsigned char>& rgba, int pasos) {
+    // Which pixels hold a colour: the covered ones, then each ring as it is filled.
+    std::vector<unsigned char> tiene(static_cast<size_t>(ancho) * alto);
+    for (size_t i = 0; i < tiene.size(); i++)
+        tiene[i] = rgba[4 * i + 3] > 0;
+    for (int paso = 0; paso < pasos; paso++) {
+        std::vector<unsigned char> nuevo = tiene;
+        for (int y = 0; y < alto; y++) {
+            for (int x = 0; x < ancho; x++) {
+                const size_t i = static_cast<size_t>(y) * ancho + x;
+                if (tiene[i]) continue;
+                int suma[3] = {0, 0, 0}, cuenta = 0;
+                for (int dy = -1; dy <= 1; dy++) {
+                    for (int dx = -1; dx <= 1; dx++) {
+                        const int vx = x + dx, vy = y + dy;
+                        if (vx < 0 || vy < 0 || vx >= ancho || vy >= alto) continue;
+                        const size_t j = static_cast<size_t>(vy) * ancho + vx;
+                        if (!tiene[j]) continue;
+                        for (int c = 0; c < 3; c++)
+                            suma[c] += rgba[4 * j + c];
+                        cuenta++;
+                    }
+                }
+                if (cuenta == 0) continue;
+                for (int c = 0; c < 3; c++)
+                    rgba[4 * i + c] = static_cast<unsigned char>(suma[c] / cuenta);
+                nuevo[i] = 1;
+            }
+        }
+        tiene.swap(nuevo);
+    }
+}
+
+//----------------------------------------------------------------------------------------------
+// Baking camera
+//----------------------------------------------------------------------------------------------
+
+// The camera's axes: z from the centre towards the eye, x to the picture's right, y its up.
+struct t_ejes {
+    float x[3], y[3], z[3];
+};
+
+// Unit vector along v; false for a zero vector.
+static bool Unitario(const float* v, float* u) {
+    const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l == 0.0f) return false;
+    for (int i = 0; i < 3; i++)
+        u[i] = v[i] / l;
+    return true;
+}
+
+// a x b.
+static void Cruz(const float* a, const float* b, float* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+static float Punto(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The axes from a direction and an up vector; false when they are zero or parallel.
+static bool Ejes(const float* direccion, const float* arriba, t_ejes& e) {
+    float x[3];
+    if (!Unitario(direccion, e.z)) return false;
+    Cruz(arriba, e.z, x);
+    if (!Unitario(x, e.x)) return false;
+    Cruz(e.z, e.x, e.y);
+    return true;
+}
+
+// The eight corners of the box, relative to its centre.
+static void Esquinas(const c_horneador& h, float esquinas[8][3]) {
+    for (int k = 0; k < 8; k++)
+        for (int i = 0; i < 3; i++)
+            esquinas[k][i] = ((k >> i) & 1 ? h.caja_maximo[i] : h.caja_minimo[i]) - h.centro[i];
+}
+
+// Widens the smaller half size so that the window has the picture's shape.
+static void Ajusta_Aspecto(int ancho, int alto, float& medio_ancho, float& medio_alto) {
+    const float aspecto = static_cast<float>(ancho) / static_cast<float>(alto);
+    if (medio_ancho / medio_alto > aspecto)
+        medio_alto = medio_ancho / aspecto;
+    else
+        medio_ancho = medio_alto * aspecto;
+}
+
+// Loads the projection and model-view of the baking camera; false for an eye inside the sphere.
+static bool Coloca_Camara(c_horneador& h, const t_ejes& e) {
+    float esquinas[8][3];
+    Esquinas(h, esquinas);
+    float radio = 0.0f, mx = 0.0f, my = 0.0f;
+    for (const float* c : esquinas) {
+        radio = std::max(radio, std::sqrt(Punto(c, c)));
+        mx = std::max(mx, std::fabs(Punto(c, e.x)));
+        my = std::max(my, std::fabs(Punto(c, e.y)));
+    }
+    radio = std::max(radio, 1e-6f);
+    const float holgura = radio * HOLGURA_PROFUNDIDAD;
+    float d = h.distancia;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (d > 0.0f) {
+        if (d <= radio + holgura) {
+            fprintf(stderr, "%sojo a %g del centro, dentro de la esfera de radio %g\n",
+                    FALLA_HORNEADO, d, radio);
+            fflush(stderr);
+            return false;
+        }
+        // The view's half height at the centre's plane is the sphere's outline seen from d.
+        h.medio_alto = h.medio_ancho = radio * d / std::sqrt(d * d - radio * radio);
+        Ajusta_Aspecto(h.ancho, h.alto, h.medio_ancho, h.medio_alto);
+        const float grados = 2.0f * std::atan(h.medio_alto / d) * 180.0f / PI;
+        gluPerspective(grados, static_cast<double>(h.ancho) / h.alto, d - radio - holgura,
+                       d + radio + holgura);
+    } else {
+        h.medio_ancho = std::max(mx, 1e-6f);
+        h.medio_alto = std::max(my, 1e-6f);
+        Ajusta_Aspecto(h.ancho, h.alto, h.medio_ancho, h.medio_alto);
+        // Any eye outside the sphere will do for a parallel projection.
+        d = radio + 1.0f;
+        glOrtho(-h.medio_ancho, h.medio_ancho, -h.medio_alto, h.medio_alto, d - radio - holgura,
+                d + radio + holgura);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(h.centro[0] + d * e.z[0], h.centro[1] + d * e.z[1], h.centro[2] + d * e.z[2],
+              h.centro[0], h.centro[1], h.centro[2], e.y[0], e.y[1], e.y[2]);
+    return true;
+}
+
+//----------------------------------------------------------------------------------------------
+// The baker
+//----------------------------------------------------------------------------------------------
+
+static const float CAJA_MINIMO[3] = {-1.0f, -1.0f, -1.0f};
+static const float CAJA_MAXIMO[3] = {1.0f, 1.0f, 1.0f};
+static const float FRENTE[3] = {0.0f, 0.0f, 1.0f};
+static const float VERTICAL[3] = {0.0f, 1.0f, 0.0f};
+static const int LADO_POR_OMISION = 256;
+static const int PASOS_COLOR_POR_OMISION = 4;
+
+// The front view of the unit box.
+c_horneador::c_horneador()
+    : distancia(0.0f), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION), modo_filtro(1),
+      pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f), medio_alto(0.0f) {
+    for (int i = 0; i < 3; i++) {
+        caja_minimo[i] = CAJA_MINIMO[i];
+        caja_maximo[i] = CAJA_MAXIMO[i];
+        direccion[i] = FRENTE[i];
+        arriba[i] = VERTICAL[i];
+        centro[i] = 0.0f;
+    }
+}
+
+// The list drawn by the capture.
+static void Llama_Lista(void* lista) {
+    glCallList(*static_cast<unsigned int*>(lista));
+}
+
+// Frames the box, draws the list over the two backgrounds and keeps the picture.
+bool c_horneador::hornea(unsigned int lista) {
+    pixeles.clear();
+    if (ancho < 1 || alto < 1 || ancho > ANCHO_VENTANA || alto > ALTO_VENTANA) {
+        fprintf(stderr, "%simagen de %d por %d fuera de la ventana de %d por %d\n", FALLA_HORNEADO,
+                ancho, alto, ANCHO_VENTANA, ALTO_VENTANA);
+        fflush(stderr);
+        return false;
+    }
+    t_ejes ejes;
+    if (!Ejes(direccion, arriba, ejes)) {
+        fprintf(stderr, "%sdireccion y arriba nulas o paralelas\n", FALLA_HORNEADO);
+        fflush(stderr);
+        return false;
+    }
+    for (int i = 0; i < 3; i++)
+        centro[i] = 0.5f * (caja_minimo[i] + caja_maximo[i]);
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The current colour, normal and texture coordinate are saved by hand as well: Mesa does
+    // not always give back the colour a list set inside the saved state.
+    float color[4], normal[3], coordenada[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coordenada);
+    GLint modo_matriz;
+    glGetIntegerv(GL_MATRIX_MODE, &modo_matriz);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+
+    bool hecho = Coloca_Camara(*this, ejes);
+    if (hecho) {
+        // The picture is the model alone: fog belongs to where the picture is drawn later.
+        glDisable(GL_FOG);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        if (luz != nullptr) luz->posiciona();
+        Captura_RGBA(ancho, alto, Llama_Lista, &lista, pixeles);
+        Extiende_Color(ancho, alto, pixeles, pasos_color);
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(modo_matriz));
+    glPopAttrib();
+    glColor4fv(color);
+    glNormal3fv(normal);
+    glTexCoord4fv(coordenada);
+    return hecho;
+}
+
+// Filters of the single-level loader: only mode 1 is linear.
+static GLint Filtro(int modo) {
+    return modo == 1 ? GL_LINEAR : GL_NEAREST;
+}
+
+// Uploads the picture as a whole texture.
+void c_horneador::sube(unsigned int id) const {
+    if (pixeles.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filtro(modo_filtro));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filtro(modo_filtro));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ancho, alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixeles.data());
+    glPopClientAttrib();
+}
+
+// Uploads the picture into one cell of an existing texture, keeping the binding it found.
+void c_horneador::sube(unsigned int id, int x, int y) const {
+    if (pixeles.empty()) return;
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, ancho, alto, GL_RGBA, GL_UNSIGNED_BYTE, pixeles.data());
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// Uploads into a texture object and records it as a picture with alpha.
+void c_horneador::sube(c_textura_2D& textura) const {
+    if (pixeles.empty()) return;
+    sube(textura.id_textura);
+    textura.modo_filtro = modo_filtro;
+    textura.con_alfa = true;
+}
+
+// Writes the picture as a PNG, turned so that its top row comes first.
+bool c_horneador::escribe_png(const char* ruta) const {
+    if (pixeles.empty()) {
+        fprintf(stderr, "%ssin imagen que escribir en %s\n", FALLA_HORNEADO, ruta);
+        fflush(stderr);
+        return false;
+    }
+    t_imagen imagen(ancho, alto, 4);
+    const size_t fila = static_cast<size_t>(ancho) * 4;
+    for (int y = 0; y < alto; y++)
+        std::copy_n(&pixeles[(alto - 1 - y) * fila], fila, imagen.en(0, y));
+    if (!Escribe_PNG(ruta, imagen)) {
+        fprintf(stderr, "%sno se pudo escribir %s\n", FALLA_HORNEADO, ruta);
+        fflush(stderr);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,88 @@
+// Horneado: pictures of a model baked into RGBA textures, colour plus coverage.
+//
+// A c_horneador draws a display list in a corner of the back buffer from a chosen direction,
+// with a camera that frames a box around the model (orthographic, or in perspective from a
+// given distance), and reads the picture back as RGBA. The window has no alpha channel to
+// count on (SDL 1.2 is asked for 5-6-5), so coverage is found by drawing the model twice, over
+// black and over white: where the two readings agree the model covers the pixel, where they
+// differ by the whole step between the backgrounds it does not, and a partly transparent
+// fragment lands in between. The picture can be uploaded into a whole texture (filters as the
+// texture loader sets them) or into one cell of a larger one, written as a PNG, or taken from
+// `pixeles` by a caller that places it itself.
+//
+// Every picture is kept bottom row first, OpenGL's order: texture coordinate t = 0 is the
+// picture's bottom, as with the textures the loader makes from files.
+//
+// Needs: OpenGL 1.x, GLU and a current context (the frame controller's window); the lights
+// module when a light is to stay fixed to the model; the image writer for PNG files.
+#ifndef HORNEADO_H
+#define HORNEADO_H
+
+#include <vector>
+
+class c_luz;
+class c_textura_2D;
+
+// Draws a picture twice, over black and over white, with the projection and model-view the
+// caller has set and the viewport 0, 0, ancho, alto (the rest of the back buffer is not
+// touched), and gives it as RGBA bytes, bottom row first, colour not premultiplied. dibuja is
+// called once per background with datos. Clears colour and depth of that corner; everything
+// else it changes it puts back.
+void Captura_RGBA(int ancho, int alto, void (*dibuja)(void*), void* datos,
+                  std::vector<unsigned char>& rgba);
+
+// Gives the colour of every uncovered pixel (alpha 0) from its covered neighbours, spreading
+// outwards by pasos pixels, so that a linear filter or a mipmap that mixes in a transparent
+// texel does not darken the picture's edge. Alpha is not changed.
+void Extiende_Color(int ancho, int alto, std::vector<unsigned char>& rgba, int pasos);
+
+class c_horneador {
+  public:
+    // What is framed and from where. The box is in the model's coordinates; the direction goes
+    // from the box's centre towards the eye, the picture's up is arriba (not parallel to it).
+    float caja_minimo[3];
+    float caja_maximo[3];
+    float direccion[3];
+    float arriba[3];
+    // 0: orthographic, the window fits the box's outline as seen along the direction. Above 0:
+    // perspective from an eye at this distance from the box's centre, the view fitting the
+    // sphere round the box (a dynamic impostor re-baked from where the viewer stands).
+    float distancia;
+    int ancho, alto; // picture size in pixels, at most the window's
+    int modo_filtro; // filters on upload, as the single-level loader: 1 linear, else nearest
+    int pasos_color; // pixels of colour spread into the transparent border (Extiende_Color)
+    c_luz* luz;      // placed again under the baking camera, so it stays fixed to the model
+
+    // Results of the last bake: the framed window's centre (the box's centre) and half sizes
+    // at the plane through the centre facing the eye, in model units, so a quad of 2 * medio_ancho
+    // by 2 * medio_alto drawn there shows the picture at the model's size; and the picture,
+    // ancho * alto RGBA bytes, bottom row first. Empty after a refused bake.
+    float centro[3];
+    float medio_ancho, medio_alto;
+    std::vector<unsigned char> pixeles;
+
+    // The front view of the box -1 to 1 on every axis, 256 by 256, linear filters, no light.
+    c_horneador();
+
+    // Draws list as set above into pixeles. The OpenGL state it found is the state it leaves,
+    // but for the back buffer's lower-left corner of ancho by alto, which it overwrites. False,
+    // with a line on standard error, for a size that does not fit the window or a perspective
+    // eye inside the sphere round the box.
+    bool hornea(unsigned int lista);
+
+    // Makes pixeles the one-level RGBA image of texture id with the filters of modo_filtro; the
+    // texture stays bound, as after the loader.
+    void sube(unsigned int id) const;
+    // Writes pixeles into the existing texture id with its lower-left corner at texel (x, y), as
+    // one cell of an atlas; filters and the rest of the texture are not touched.
+    void sube(unsigned int id, int x, int y) const;
+    // sube into a texture object, which then counts as a picture with alpha (alpha test on
+    // activation).
+    void sube(c_textura_2D& textura) const;
+
+    // Writes pixeles as an RGBA PNG, top row first as files keep it. False, with a line on
+    // standard error, when there is no picture or the file cannot be written.
+    bool escribe_png(const char* ruta) const;
+};
+
+#endif
