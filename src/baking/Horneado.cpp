@@ -196,8 +196,8 @@ static bool Coloca_Camara(c_horneador& h, const t_ejes& e) {
         gluPerspective(grados, static_cast<double>(h.ancho) / h.alto, d - radio - holgura,
                        d + radio + holgura);
     } else {
-        h.medio_ancho = std::max(mx, 1e-6f);
-        h.medio_alto = std::max(my, 1e-6f);
+        h.medio_ancho = std::max(h.marco_esfera ? radio : mx, 1e-6f);
+        h.medio_alto = std::max(h.marco_esfera ? radio : my, 1e-6f);
         Ajusta_Aspecto(h.ancho, h.alto, h.medio_ancho, h.medio_alto);
         // Any eye outside the sphere will do for a parallel projection.
         d = radio + 1.0f;
@@ -224,8 +224,9 @@ static const int PASOS_COLOR_POR_OMISION = 4;
 
 // The front view of the unit box.
 c_horneador::c_horneador()
-    : distancia(0.0f), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION), modo_filtro(1),
-      pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f), medio_alto(0.0f) {
+    : distancia(0.0f), marco_esfera(false), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION),
+      modo_filtro(1), pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f),
+      medio_alto(0.0f) {
     for (int i = 0; i < 3; i++) {
         caja_minimo[i] = CAJA_MINIMO[i];
         caja_maximo[i] = CAJA_MAXIMO[i];

@@ -48,6 +48,9 @@ class c_horneador {
     // perspective from an eye at this distance from the box's centre, the view fitting the
     // sphere round the box (a dynamic impostor re-baked from where the viewer stands).
     float distancia;
+    // Orthographic only: the window fits the sphere round the box rather than its outline, so
+    // every direction gives the same scale (the views of an atlas, drawn on one square size).
+    bool marco_esfera;
     int ancho, alto; // picture size in pixels, at most the window's
     int modo_filtro; // filters on upload, as the single-level loader: 1 linear, else nearest
     int pasos_color; // pixels of colour spread into the transparent border (Extiende_Color)

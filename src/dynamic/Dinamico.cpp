@@ -80,18 +80,20 @@ int c_impostores_dinamicos::actualiza(const float* ojo) {
     std::partial_sort(pendientes.begin(), pendientes.begin() + n, pendientes.end());
     for (int k = 0; k < n; k++) {
         int a = pendientes[k].second;
-        float* d = &direcciones[3 * a];
-        distancias[a] = Hacia_Ojo(&centros[3 * a], ojo, d);
-        // An eye at the very centre has no direction; it keeps the last one, or looks from the
-        // front.
-        if (distancias[a] > 0.0f)
+        float v[3], arriba[3];
+        float distancia = Hacia_Ojo(&centros[3 * a], ojo, v);
+        // An eye at the very centre has no direction; it looks from the front.
+        if (distancia > 0.0f)
             for (int c = 0; c < 3; c++)
-                d[c] /= distancias[a];
+                v[c] /= distancia;
         else
-            d[0] = 0.0f, d[1] = 0.0f, d[2] = 1.0f;
-        float arriba[3];
-        Arriba_Vista(d, arriba);
-        hornea(datos_horneado, a, d, arriba, id_texturas[a]);
+            v[0] = 0.0f, v[1] = 0.0f, v[2] = 1.0f;
+        Arriba_Vista(v, arriba);
+        float medio = hornea(datos_horneado, a, v, distancia, arriba, id_texturas[a]);
+        if (medio <= 0.0f) continue;
+        std::copy(v, v + 3, &direcciones[3 * a]);
+        distancias[a] = distancia;
+        medio_lado[a] = medio;
         horneado[a] = true;
     }
     refrescos = n;
@@ -117,7 +119,7 @@ void c_impostores_dinamicos::dibuja(int arbol) {
     Arriba_Vista(&direcciones[3 * arbol], arriba);
     glBindTexture(GL_TEXTURE_2D, id_texturas[arbol]);
     glPushMatrix();
-    Impostor_Vista(&centros[3 * arbol], arriba);
+    Plano_Vista(&centros[3 * arbol], &direcciones[3 * arbol], arriba);
     Cuadrado_Vista(medio_lado[arbol], 0.0f, 0.0f, 1.0f, 1.0f);
     glPopMatrix();
 }

@@ -4,18 +4,23 @@
 // bakes again at most presupuesto of the trees whose picture no longer serves, nearest first;
 // the others keep their old picture until a later frame.
 //
-// The baking itself is the caller's: a function that renders tree number arbol, seen from the
-// unit direccion with the picture's up along arriba (both in the field's coordinates), into the
-// texture id_textura, framed on a square of half side medio_lado[arbol] about the tree's centre.
+// The baking itself is the caller's (for example the baker in perspective from the eye's
+// distance, which gives at that moment exactly what the eye sees): a function that renders tree
+// number arbol, seen from the unit direccion at distancia with the picture's up along arriba
+// (all in the field's coordinates), into the texture id_textura, and tells the half side of the
+// square its picture frames about the tree's centre, facing the direction. The picture is drawn
+// on that square in that very place, so it matches the tree exactly from where it was baked.
 //
 // Lifetime: made and destroyed inside the frame controller's lifetime (the constructor makes
 // the textures, the destructor deletes them). Needs: OpenGL 1.x and a current context.
 #ifndef DINAMICO_H
 #define DINAMICO_H
 
-// Bakes tree arbol seen from direccion, up along arriba, into the texture id_textura.
-typedef void (*t_horneado)(void* datos, int arbol, const float* direccion, const float* arriba,
-                           unsigned int id_textura);
+// Bakes tree arbol seen from direccion at distancia, up along arriba, into the texture
+// id_textura; gives the half side of the square the picture frames, or 0 when it could not bake
+// (the tree keeps the picture it had, and is tried again the next frame).
+typedef float (*t_horneado)(void* datos, int arbol, const float* direccion, float distancia,
+                            const float* arriba, unsigned int id_textura);
 
 class c_impostores_dinamicos {
   public:
@@ -31,7 +36,7 @@ class c_impostores_dinamicos {
     int presupuesto;        // largest number of bakes per frame
     t_horneado hornea;
     void* datos_horneado;
-    int refrescos; // bakes in the last actualiza
+    int refrescos; // bakes asked for in the last actualiza
 
     // A field of n trees about the given centres (3 floats each), none baked yet.
     c_impostores_dinamicos(int n, const float* centros, t_horneado hornea, void* datos);
@@ -41,15 +46,16 @@ class c_impostores_dinamicos {
     bool caducado(int arbol, const float* ojo) const;
 
     // Bakes again, nearest first, at most presupuesto of the trees whose picture no longer serves
-    // an eye at ojo (field coordinates); returns how many it baked.
+    // an eye at ojo (field coordinates); returns how many bakes it asked for.
     int actualiza(const float* ojo);
 
     // Texturing and the alpha test that cuts the picture's transparent background.
     void activa();
     void desactiva();
 
-    // Draws tree arbol's picture facing the viewer, with the model-view matrix in the field's
-    // coordinates; a tree without a picture is not drawn.
+    // Draws tree arbol's picture where it was baked, facing the direction it was baked from,
+    // with the model-view matrix in the field's coordinates; a tree without a picture is not
+    // drawn.
     void dibuja(int arbol);
 };
 

@@ -6,12 +6,14 @@
 // triangle by barycentric weights, so the weights change continuously as the view turns.
 #include "Octaedrico.h"
 
+#include "Horneado.h"
 #include "Impostores.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -134,17 +136,36 @@ void Ojo_Local(float* ojo) {
         ojo[r] = -(inv[3 * r] * m[12] + inv[3 * r + 1] * m[13] + inv[3 * r + 2] * m[14]) / det;
 }
 
+void Plano_Vista(const float* centro, const float* direccion, const float* arriba) {
+    float z[3] = {direccion[0], direccion[1], direccion[2]},
+          y[3] = {arriba[0], arriba[1], arriba[2]}, x[3];
+    Normaliza(z);
+    ProdVectorial(y, z, x);
+    Normaliza(x);
+    ProdVectorial(z, x, y);
+    const float m[16] = {x[0], x[1], x[2], 0.0f, y[0],      y[1],      y[2],      0.0f,
+                         z[0], z[1], z[2], 0.0f, centro[0], centro[1], centro[2], 1.0f};
+    glMultMatrixf(m);
+}
+
+// The turn in the image plane, in radians, that takes the local Y axis of a spherical impostor
+// onto the image of the local vector arriba under the model-view matrix m; 0 when arriba is
+// seen end-on, where any turn does as well as another.
+static float Giro_Vista(const float* m, const float* arriba) {
+    float ax = m[0] * arriba[0] + m[4] * arriba[1] + m[8] * arriba[2];
+    float ay = m[1] * arriba[0] + m[5] * arriba[1] + m[9] * arriba[2];
+    if (ax == 0.0f && ay == 0.0f) return 0.0f;
+    return std::atan2(-ax, ay);
+}
+
 void Impostor_Vista(const float* centro, const float* arriba) {
     glTranslatef(centro[0], centro[1], centro[2]);
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    // The picture's up in eye space, and the model's scale, which the spherical transform drops.
-    float ax = m[0] * arriba[0] + m[4] * arriba[1] + m[8] * arriba[2];
-    float ay = m[1] * arriba[0] + m[5] * arriba[1] + m[9] * arriba[2];
+    // The model's scale, which the spherical transform drops.
     float escala = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]);
     Impostor_Esferico();
-    // Seen along the up itself the turn is undefined, and any turn does as well as another.
-    if (ax != 0.0f || ay != 0.0f) glRotatef(std::atan2(-ax, ay) * GRADOS, 0.0f, 0.0f, 1.0f);
+    glRotatef(Giro_Vista(m, arriba) * GRADOS, 0.0f, 0.0f, 1.0f);
     glScalef(escala, escala, escala);
 }
 
@@ -160,4 +181,176 @@ void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1) {
     glTexCoord2f(s0, t1);
     glVertex3f(-medio_lado, medio_lado, 0.0f);
     glEnd();
+}
+
+//----------------------------------------------------------------------------------------------
+// Atlas
+//----------------------------------------------------------------------------------------------
+
+// The alpha the pictures' coverage is cut at, as the texture object does for pictures with alpha.
+static const float CORTE_ALFA = 0.5f;
+
+// Sides of the polygon the blend is drawn on.
+static const int LADOS_DISCO = 32;
+
+c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
+    : n(n_), lado_celda(lado), id_textura(0), centro{0.0f, 0.0f, 0.0f}, medio_lado(1.0f),
+      mezcla(false) {
+    glGenTextures(1, &id_textura);
+}
+
+c_atlas_octaedrico::~c_atlas_octaedrico() {
+    glDeleteTextures(1, &id_textura);
+}
+
+bool c_atlas_octaedrico::hornea(c_horneador& h, unsigned int lista) {
+    h.ancho = h.alto = lado_celda;
+    h.distancia = 0.0f;
+    h.marco_esfera = true;
+    // Bake every cell before touching the atlas, so a refused view leaves it as it was.
+    std::vector<std::vector<unsigned char>> vistas(n * n);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            Centro_Celda_Octaedrica(i, j, n, h.direccion);
+            Arriba_Vista(h.direccion, h.arriba);
+            if (!h.hornea(lista)) return false;
+            vistas[i * n + j].swap(h.pixeles);
+        }
+    }
+    const int lado = n * lado_celda;
+    glBindTexture(GL_TEXTURE_2D, id_textura);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            h.pixeles.swap(vistas[i * n + j]);
+            h.sube(id_textura, i * lado_celda, j * lado_celda);
+        }
+    }
+    for (int k = 0; k < 3; k++)
+        centro[k] = h.centro[k];
+    medio_lado = h.medio_ancho;
+    return true;
+}
+
+// Sets texture unit u to draw the atlas: the first unit takes its texel, the next ones lay
+// theirs over what came before by the weight in their constant colour's alpha.
+static void Prepara_Unidad(int u, unsigned int id_textura) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, id_textura);
+    glEnable(GL_TEXTURE_2D);
+    if (u == 0) {
+        // The picture carries its own light; the scene's fog still applies after texturing.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        return;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    const GLenum canales[2][4] = {
+        {GL_COMBINE_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
+        {GL_COMBINE_ALPHA, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_SRC_ALPHA}};
+    for (const auto& c : canales) {
+        glTexEnvi(GL_TEXTURE_ENV, c[0], GL_INTERPOLATE);
+        glTexEnvi(GL_TEXTURE_ENV, c[1], c[3]);
+        glTexEnvi(GL_TEXTURE_ENV, c[2], c[3]);
+    }
+    // texel * k + previous * (1 - k), k the constant colour's alpha.
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
+}
+
+void c_atlas_octaedrico::activa() {
+    int unidades = mezcla ? 3 : 1;
+    for (int u = unidades - 1; u >= 0; u--)
+        Prepara_Unidad(u, id_textura);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glEnable(GL_ALPHA_TEST);
+}
+
+void c_atlas_octaedrico::desactiva() {
+    int unidades = mezcla ? 3 : 1;
+    for (int u = unidades - 1; u >= 0; u--) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_ALPHA_TEST);
+}
+
+// Texture coordinates of the point (x, y) of a square of half side 1 within cell (i, j) of the
+// atlas, turned by angulo about the cell's centre; half a texel is kept clear of the cell's edge.
+static void Coordenadas_Celda(const c_atlas_octaedrico& a, int i, int j, float angulo, float x,
+                              float y, float* s, float* t) {
+    float c = std::cos(angulo), sn = std::sin(angulo);
+    float medio = 0.5f - 0.5f / a.lado_celda;
+    *s = (i + 0.5f + medio * (c * x - sn * y)) / a.n;
+    *t = (j + 0.5f + medio * (sn * x + c * y)) / a.n;
+}
+
+void c_atlas_octaedrico::dibuja() {
+    float ojo[3];
+    Ojo_Local(ojo);
+    const float v[3] = {ojo[0] - centro[0], ojo[1] - centro[1], ojo[2] - centro[2]};
+    t_mezcla_octaedrica m;
+    if (mezcla) {
+        Mezcla_Octaedrica(v, n, &m);
+    } else {
+        Celda_Octaedrica(v, n, &m.i[0], &m.j[0]);
+        m.peso[0] = 1.0f;
+    }
+    float arriba[3][3], d[3];
+    int celdas = mezcla ? 3 : 1;
+    for (int k = 0; k < celdas; k++) {
+        Centro_Celda_Octaedrica(m.i[k], m.j[k], n, d);
+        Arriba_Vista(d, arriba[k]);
+    }
+    glPushMatrix();
+    glTranslatef(centro[0], centro[1], centro[2]);
+    float modelo[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    Impostor_Vista(cero, arriba[0]);
+    if (!mezcla) {
+        float s0, t0, s1, t1;
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, -1.0f, -1.0f, &s0, &t0);
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, 1.0f, 1.0f, &s1, &t1);
+        Cuadrado_Vista(medio_lado, s0, t0, s1, t1);
+        glPopMatrix();
+        return;
+    }
+    // Each unit's weight over what the units before it made, so the three add up by peso.
+    float giro[3], acumulado = m.peso[0];
+    for (int k = 0; k < 3; k++)
+        giro[k] = Giro_Vista(modelo, arriba[0]) - Giro_Vista(modelo, arriba[k]);
+    for (int k = 1; k < 3; k++) {
+        acumulado += m.peso[k];
+        const float constante[4] = {0.0f, 0.0f, 0.0f,
+                                    acumulado > 0.0f ? m.peso[k] / acumulado : 0.0f};
+        glActiveTexture(GL_TEXTURE0 + k);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constante);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // The three pictures are turned against one another, and of each only the disc inscribed in
+    // its cell is sure to hold its own picture and no neighbour's: the blend is drawn on the disc.
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    for (int p = 0; p < LADOS_DISCO; p++) {
+        float a = 2.0f * (float)M_PI * p / LADOS_DISCO;
+        float x = std::cos(a), y = std::sin(a);
+        for (int k = 0; k < 3; k++) {
+            float s, t;
+            Coordenadas_Celda(*this, m.i[k], m.j[k], giro[k], x, y, &s, &t);
+            glMultiTexCoord2f(GL_TEXTURE0 + k, s, t);
+        }
+        glVertex3f(medio_lado * x, medio_lado * y, 0.0f);
+    }
+    glEnd();
+    glPopMatrix();
 }

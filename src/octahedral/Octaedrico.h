@@ -9,7 +9,16 @@
 // of the grid and the horizon its border; a direction below the horizon takes the cell of the
 // horizon beneath it.
 //
-// Needs: OpenGL 1.x and a current context for the drawing (the mapping needs neither).
+// The atlas (c_atlas_octaedrico) holds an n by n grid of views of one model in one texture, cell
+// (i, j) at columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the
+// model is drawn as one camera-facing square showing the cell of the current view, or a blend
+// of the three nearest cells (mezcla), made in one pass by three texture units.
+//
+// Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
+// names are made in the constructor and deleted in the destructor).
+//
+// Needs: OpenGL 1.3 (multitexture and texture combiners, for the blend) and a current context for
+// the atlas and the drawing; the mapping needs neither.
 #ifndef OCTAEDRICO_H
 #define OCTAEDRICO_H
 
@@ -43,6 +52,11 @@ void Arriba_Vista(const float* d, float* arriba);
 // The eye's position in the local coordinates of the current model-view matrix.
 void Ojo_Local(float* ojo);
 
+// Turns the local axes into those of a camera that looked at the local point centro from the
+// direction direccion with the up arriba: X to its right, Y its up, Z towards it. A picture that
+// camera baked, drawn on a square in the local XY plane, then lies where the camera saw it.
+void Plano_Vista(const float* centro, const float* direccion, const float* arriba);
+
 // Spherical impostor about the local point centro, turned in the image plane so that the
 // quad's local Y lies along the image of the local vector arriba: a picture baked looking along
 // a direction with that up then stands the way the scene does.
@@ -51,5 +65,35 @@ void Impostor_Vista(const float* centro, const float* arriba);
 // Draws a square of half side medio_lado centred on the local origin in the XY plane, front and
 // normal towards +Z, showing the part (s0, t0) to (s1, t1) of the bound texture.
 void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1);
+
+class c_horneador;
+
+class c_atlas_octaedrico {
+  public:
+    int n;                   // cells per side
+    int lado_celda;          // pixels per cell side
+    unsigned int id_textura; // the atlas
+    float centro[3];         // the model's point the views are taken about
+    float medio_lado;        // half side of the square each view frames about centro
+    bool mezcla;             // blend the three nearest cells rather than show the nearest
+
+    // An atlas of n by n cells of lado_celda pixels, not yet baked.
+    c_atlas_octaedrico(int n, int lado_celda);
+    ~c_atlas_octaedrico();
+
+    // Bakes every cell with the baker h, which frames its box (the model's) as it is set: the
+    // view from the cell's centre direction, orthographic, on the square round the sphere about
+    // the box, so that every cell has the same scale. Sets centro and medio_lado to match. The
+    // other settings of h (light, colour spread) are the caller's; size, direction, up and
+    // framing are changed. False, and the atlas left as it was, when a view cannot be baked.
+    bool hornea(c_horneador& h, unsigned int lista);
+
+    // Texturing (on three units for the blend) and the alpha test that cuts the background.
+    void activa();
+    void desactiva();
+
+    // Draws the model's impostor at the current model-view matrix (the model's own frame).
+    void dibuja();
+};
 
 #endif

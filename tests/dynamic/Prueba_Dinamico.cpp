@@ -16,15 +16,23 @@
 // What the bake function was asked for, in order.
 struct t_horneada {
     int arbol;
-    float direccion[3], arriba[3];
+    float direccion[3], distancia, arriba[3];
     unsigned int id_textura;
 };
 
-// A picture of 2 by 2 pixels: the top row green, the bottom row blue, all opaque. Records the
-// call.
-static void Hornea_Prueba(void* datos, int arbol, const float* d, const float* a, unsigned int id) {
-    auto* llamadas = static_cast<std::vector<t_horneada>*>(datos);
-    llamadas->push_back({arbol, {d[0], d[1], d[2]}, {a[0], a[1], a[2]}, id});
+// The bake function's record, and whether it is to refuse.
+struct t_registro {
+    std::vector<t_horneada> llamadas;
+    bool falla = false;
+};
+
+// A picture of 2 by 2 pixels on a square of half side 1: the top row green, the bottom row
+// blue, all opaque. Records the call.
+static float Hornea_Prueba(void* datos, int arbol, const float* d, float distancia, const float* a,
+                           unsigned int id) {
+    auto* registro = static_cast<t_registro*>(datos);
+    registro->llamadas.push_back({arbol, {d[0], d[1], d[2]}, distancia, {a[0], a[1], a[2]}, id});
+    if (registro->falla) return 0.0f;
     // Rows from the bottom, as OpenGL counts them.
     const unsigned char pixeles[16] = {0, 0,   255, 255, 0, 0,   255, 255,
                                        0, 255, 0,   255, 0, 255, 0,   255};
@@ -32,6 +40,7 @@ static void Hornea_Prueba(void* datos, int arbol, const float* d, const float* a
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixeles);
+    return 1.0f;
 }
 
 class Dinamico : public ::testing::Test {
@@ -40,7 +49,8 @@ class Dinamico : public ::testing::Test {
         Ventana();
         Restablece_Estado();
     }
-    std::vector<t_horneada> llamadas;
+    t_registro registro;
+    std::vector<t_horneada>& llamadas = registro.llamadas;
 };
 
 // The eye at distancia from the origin, turned by grados from +Z towards +X.
@@ -63,7 +73,7 @@ TEST_F(Dinamico, BakesAgainExactlyWhenTheAngleCrossesTheThreshold) {
                  {5, 5.05f, 1}, {10, 9.95f, 0}, {10, 10.05f, 1}};
     const float centro[3] = {0, 0, 0};
     for (const auto& k : casos) {
-        c_impostores_dinamicos d(1, centro, Hornea_Prueba, &llamadas);
+        c_impostores_dinamicos d(1, centro, Hornea_Prueba, &registro);
         d.umbral_grados = k.umbral;
         float ojo[3];
         Ojo(0, 10, ojo);
@@ -84,7 +94,7 @@ TEST_F(Dinamico, BakesAgainWhenTheDistanceLeavesItsFactor) {
     } casos[] = {{14.9f, 0}, {15.1f, 1}, {6.7f, 0}, {6.6f, 1}};
     const float centro[3] = {0, 0, 0};
     for (const auto& k : casos) {
-        c_impostores_dinamicos d(1, centro, Hornea_Prueba, &llamadas);
+        c_impostores_dinamicos d(1, centro, Hornea_Prueba, &registro);
         d.factor_distancia = 1.5f;
         float ojo[3];
         Ojo(0, 10, ojo);
@@ -100,7 +110,7 @@ TEST_F(Dinamico, BakesNearestFirstWithinTheBudget) {
     float centros[30] = {};
     for (int a = 0; a < 10; a++)
         centros[3 * a] = 1.0f + orden[a];
-    c_impostores_dinamicos d(10, centros, Hornea_Prueba, &llamadas);
+    c_impostores_dinamicos d(10, centros, Hornea_Prueba, &registro);
     d.presupuesto = 3;
     const float ojo[3] = {0, 0, 0.01f};
     const int por_fotograma[5] = {3, 3, 3, 1, 0};
@@ -119,16 +129,36 @@ TEST_F(Dinamico, BakesNearestFirstWithinTheBudget) {
         EXPECT_NEAR(0.0f, v[0] * a[0] + v[1] * a[1] + v[2] * a[2], 1e-5f) << "bake " << k;
     }
     // A budget of none bakes nothing, even for a tree that has no picture yet.
-    c_impostores_dinamicos sin(2, centros, Hornea_Prueba, &llamadas);
+    c_impostores_dinamicos sin(2, centros, Hornea_Prueba, &registro);
     sin.presupuesto = 0;
     EXPECT_EQ(0, sin.actualiza(ojo));
+}
+
+TEST_F(Dinamico, RefusedBakeKeepsTheOldPictureAndIsTriedAgain) {
+    const float centro[3] = {0, 0, 0};
+    c_impostores_dinamicos d(1, centro, Hornea_Prueba, &registro);
+    float ojo[3];
+    Ojo(0, 10, ojo);
+    d.actualiza(ojo);
+    registro.falla = true;
+    Ojo(20, 10, ojo);
+    EXPECT_EQ(1, d.actualiza(ojo));
+    EXPECT_EQ(1, d.actualiza(ojo)) << "tried again the next frame";
+    const float frente[3] = {0, 0, 1};
+    EXPECT_TRUE(Cerca_Vector("direction of the picture kept", frente, d.direcciones, 3, 1e-6f));
+    EXPECT_FLOAT_EQ(10.0f, d.distancias[0]);
+    EXPECT_TRUE(d.horneado[0]);
+    registro.falla = false;
+    EXPECT_EQ(1, d.actualiza(ojo));
+    EXPECT_EQ(0, d.actualiza(ojo));
+    EXPECT_FLOAT_EQ(10.0f, llamadas.back().distancia);
 }
 
 TEST_F(Dinamico, TexturesLiveAsLongAsTheImpostors) {
     const float centros[9] = {0, 0, 0, 2, 0, 0, 4, 0, 0};
     std::vector<unsigned int> nombres;
     {
-        c_impostores_dinamicos d(3, centros, Hornea_Prueba, &llamadas);
+        c_impostores_dinamicos d(3, centros, Hornea_Prueba, &registro);
         const float ojo[3] = {0, 0, 10};
         d.actualiza(ojo);
         for (int a = 0; a < 3; a++) {
@@ -148,7 +178,7 @@ TEST_F(Dinamico, PictureStandsUprightUnderARolledCameraAndUnbakedTreesAreNotDraw
     // Two trees; only the first gets a picture (budget 1, the first is nearer). The camera looks
     // from +Z, rolled a quarter turn so that the field's up is the screen's left.
     const float centros[6] = {0, 0, 0, 2, 0, -3};
-    c_impostores_dinamicos d(2, centros, Hornea_Prueba, &llamadas);
+    c_impostores_dinamicos d(2, centros, Hornea_Prueba, &registro);
     d.presupuesto = 1;
     d.medio_lado[0] = d.medio_lado[1] = 1.0f;
     const float ojo[3] = {0, 0, 6};

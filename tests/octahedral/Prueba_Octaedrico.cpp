@@ -1,14 +1,17 @@
 // Octahedral impostors: the mapping between directions and cells, the blending weights of the
 // nearest cells, the eye in local coordinates and the orientation of the square a view is
 // drawn on.
+#include "Horneado.h"
 #include "Octaedrico.h"
 #include "Pruebas_GL.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 //----------------------------------------------------------------------------------------------
 // Mapping
@@ -230,4 +233,167 @@ TEST_F(Orientacion, SquareStandsAlongTheImageOfThePicturesUp) {
         o[r] = antes[r] * centro[0] + antes[4 + r] * centro[1] + antes[8 + r] * centro[2] +
                antes[12 + r];
     EXPECT_TRUE(Cerca_Vector("centre", o, &m[12], 3, 1e-5f));
+}
+
+//----------------------------------------------------------------------------------------------
+// The atlas
+//----------------------------------------------------------------------------------------------
+
+// A cube from -1 to 1 with a colour on each face, unlit: +X red, -X cyan, +Y green, -Y magenta,
+// +Z blue, -Z yellow.
+struct t_cara {
+    int eje, signo;
+    unsigned char color[3];
+};
+static const t_cara CARAS[6] = {{0, 1, {255, 0, 0}}, {0, -1, {0, 255, 255}},
+                                {1, 1, {0, 255, 0}}, {1, -1, {255, 0, 255}},
+                                {2, 1, {0, 0, 255}}, {2, -1, {255, 255, 0}}};
+
+// The face a view from direction d sees at its centre: the one the ray from the cube's centre
+// towards d leaves by, that of d's largest component. margen is how much larger it is than the
+// next.
+static const t_cara& Cara_Vista(const float* d, float* margen) {
+    int eje = 0;
+    for (int k = 1; k < 3; k++)
+        if (std::fabs(d[k]) > std::fabs(d[eje])) eje = k;
+    *margen = 1.0f;
+    for (int k = 0; k < 3; k++)
+        if (k != eje) *margen = std::min(*margen, std::fabs(d[eje]) - std::fabs(d[k]));
+    return CARAS[2 * eje + (d[eje] < 0)];
+}
+
+// The display list of the coloured cube.
+static unsigned int Lista_Cubo() {
+    unsigned int lista = glGenLists(1);
+    glNewList(lista, GL_COMPILE);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (const t_cara& c : CARAS) {
+        glColor3ubv(c.color);
+        // The face's corners, counter-clockwise seen from outside.
+        int a = (c.eje + 1) % 3, b = (c.eje + 2) % 3;
+        const float esquinas[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int k = 0; k < 4; k++) {
+            float v[3];
+            v[c.eje] = (float)c.signo;
+            v[a] = esquinas[k][0] * c.signo;
+            v[b] = esquinas[k][1];
+            glVertex3fv(v);
+        }
+    }
+    glEnd();
+    glPopAttrib();
+    glEndList();
+    return lista;
+}
+
+class Atlas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Ventana();
+        Restablece_Estado();
+        glDisable(GL_CULL_FACE);
+        lista = Lista_Cubo();
+    }
+    void TearDown() override {
+        glDeleteLists(lista, 1);
+        glLoadIdentity();
+    }
+    unsigned int lista = 0;
+};
+
+TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
+    const int n = 4, lado = 16;
+    c_atlas_octaedrico atlas(n, lado);
+    c_horneador h;
+    ASSERT_TRUE(atlas.hornea(h, lista));
+    // Framed on the sphere round the box: the same square for every cell.
+    EXPECT_NEAR(std::sqrt(3.0f), atlas.medio_lado, 1e-5f);
+    const float cero[3] = {0, 0, 0};
+    EXPECT_TRUE(Cerca_Vector("centre", cero, atlas.centro, 3, 1e-6f));
+
+    std::vector<unsigned char> texeles(4 * n * lado * n * lado);
+    glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    int probadas = 0;
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            float d[3], margen;
+            Centro_Celda_Octaedrica(i, j, n, d);
+            const t_cara& c = Cara_Vista(d, &margen);
+            if (margen < 0.05f) continue;
+            probadas++;
+            // The centre texel of the cell, and the corner, outside the cube's outline.
+            for (int esquina = 0; esquina < 2; esquina++) {
+                int x = i * lado + (esquina ? 0 : lado / 2),
+                    y = j * lado + (esquina ? 0 : lado / 2);
+                const unsigned char* t = &texeles[4 * (y * n * lado + x)];
+                const int esperado[4] = {c.color[0], c.color[1], c.color[2], 255};
+                bool bien = true;
+                for (int k = 0; k < (esquina ? 0 : 4); k++)
+                    bien = bien && std::abs(t[k] - esperado[k]) <= 8;
+                if (esquina) bien = t[3] == 0;
+                EXPECT_TRUE(bien) << "cell (" << i << ", " << j << "), texel (" << x << ", " << y
+                                  << "): expected "
+                                  << (esquina ? "alpha 0"
+                                              : "face colour (" + std::to_string(c.color[0]) +
+                                                    ", " + std::to_string(c.color[1]) + ", " +
+                                                    std::to_string(c.color[2]) + ", 255)")
+                                  << ", found (" << (int)t[0] << ", " << (int)t[1] << ", "
+                                  << (int)t[2] << ", " << (int)t[3] << ")";
+            }
+        }
+    }
+    EXPECT_GE(probadas, 12) << "cells with a clear face";
+}
+
+TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
+    c_atlas_octaedrico atlas(8, 32);
+    c_horneador h;
+    ASSERT_TRUE(atlas.hornea(h, lista));
+    // Eye positions (at distance 6 from the cube), the camera's up, and the face expected at the
+    // screen's centre. Below the horizon the horizon's view stands in; straight below, the view
+    // from straight above.
+    struct {
+        const char* nombre;
+        float ojo[3], arriba[3];
+        int cara;
+    } casos[] = {
+        {"from +X", {6, 0.5f, 0.3f}, {0, 1, 0}, 0},
+        {"from -Z", {0.4f, 1, -6}, {0, 1, 0}, 5},
+        {"from above", {0, 6, 0}, {1, 0, 0}, 2},
+        {"from below, as from the horizon beneath", {0.1f, -6, 0}, {1, 0, 0}, 0},
+        {"from straight below, as from above", {0, -6, 0}, {1, 0, 0}, 2},
+    };
+    for (bool mezcla : {false, true}) {
+        atlas.mezcla = mezcla;
+        for (const auto& k : casos) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            gluLookAt(k.ojo[0], k.ojo[1], k.ojo[2], 0, 0, 0, k.arriba[0], k.arriba[1], k.arriba[2]);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_FOG);
+            atlas.activa();
+            atlas.dibuja();
+            atlas.desactiva();
+            const unsigned char* c = CARAS[k.cara].color;
+            EXPECT_TRUE(Pixel_Cerca(320, 240, c[0], c[1], c[2], 12))
+                << k.nombre << (mezcla ? ", blended" : ", nearest cell");
+            // The cube's outline, seen along an axis, is a square of half side 1 on screen; the
+            // impostor's square is wider (the sphere's), its corners transparent.
+            EXPECT_TRUE(Pixel_Cerca(5, 5, 179, 179, 179)) << k.nombre;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    for (GLenum u : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
+        glActiveTexture(u);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << u - GL_TEXTURE0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
 }
