@@ -21,6 +21,10 @@ bool Genera_Tierra(const std::string& directorio);
 // from the side and from above, RGBA on a transparent ground, the trunk's foot on the bottom edge.
 bool Genera_Arboles(const std::string& directorio);
 
+// "Imagen/Arboles/Hoja.png": the leaf picture of the 3D tree models, RGBA, pale so that each
+// kind of tree tints it with its own material.
+bool Genera_Hoja(const std::string& directorio);
+
 // "Imagen/Entorno/positive_x.jpg" ... "negative_z.jpg": the six pictures of the environment
 // box, 256 by 256 RGB JPEG, each labelled with its face's name.
 bool Genera_Entorno(const std::string& directorio);

@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
         {"icono", Genera_Icono},
         {"tierra", Genera_Tierra},
         {"arboles", Genera_Arboles},
+        {"hoja", Genera_Hoja},
         {"entorno", Genera_Entorno},
         {"fuente", Genera_Fuente},
     };

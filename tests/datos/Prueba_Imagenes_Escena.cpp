@@ -279,5 +279,6 @@ TEST(Generador, WritesTheSameBytesOnEveryRun) {
             << "differs from the run directory's";
         escena += f.rfind("Imagen/Arboles/", 0) == 0;
     }
-    EXPECT_EQ(7, escena) << "pictures written under Imagen/Arboles";
+    // The scene's seven and the leaf of the 3D tree models.
+    EXPECT_EQ(8, escena) << "pictures written under Imagen/Arboles";
 }
