@@ -240,7 +240,7 @@ static void Coloca_Luz(t_escena& e) {
 }
 
 // Draws one tree, already translated to its place, in the way of the current mode.
-static void Dibuja_Segun_Modo(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
+void Dibuja_Segun_Modo(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
     const unsigned int cuadrado = e.lista_cuadrado;
     switch (e.modo) {
     case 0: // one square fixed in the XY plane

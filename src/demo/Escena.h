@@ -72,6 +72,10 @@ int Numero_Arboles(const t_escena& escena);
 void Posicion_Arbol(const t_escena& escena, int k, float& x, float& z);
 void Dibuja_Arbol(const t_escena& escena, int k);
 
+// One tree at the local origin (the caller has translated to its place and pushed the matrix)
+// in the way of escena.modo, with the given side and top pictures: what every tree of the field
+// draws, for whoever draws trees of its own pictures the demonstration's ways.
+void Dibuja_Segun_Modo(const t_escena& escena, c_textura_2D& lado, c_textura_2D& arriba);
 // Outlines the tree found by the last Dibuja_Escena, if any.
 void Dibuja_Contorno(const t_escena& escena);
 

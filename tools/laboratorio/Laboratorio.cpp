@@ -1,0 +1,332 @@
+// Laboratorio: measures, the laboratory's resources, the demonstration's techniques, the views
+// and the cost of a field.
+#include "Laboratorio.h"
+
+#include "Horneado.h"
+#include "Luces.h"
+#include "SDL_con_OpenGL.h"
+#include "Texturas_2D.h"
+
+#include <SDL/SDL_opengl.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+const float FONDO_LABORATORIO[3] = {0.7f, 0.7f, 0.7f};
+
+const char* const NOMBRES_GRUPO[GRUPOS_VISTA] = {"orbita", "girada", "paseo"};
+const std::vector<float> ELEVACIONES = {0, 15, 30, 45, 60, 75, 90};
+const int AZIMUTS = 24;
+// Enough to show which ways follow a leaning scene and which stay upright on the screen.
+const float BALANCEO = 30.0f;
+
+// The orbit's camera distance from the tree's centre: the tree fills about half the window.
+static const float DISTANCIA_ORBITA = 4.5f;
+
+// The walk: eye height (0.4 above the ground at -1), along the field's middle corridors (x = 0
+// and z = 0, between the rows of trees) from beyond one edge to beyond the other.
+static const float ALTURA_OJO = -0.6f;
+static const float EXTREMO_PASEO = 8.0f;
+static const int PASOS_POR_PASILLO = 12;
+static const float ALCANCE_MIRADA = 5.0f;
+
+// The cost views: the field seen from above one side, whole in the window.
+static const float ALTURA_COSTE = 0.9f, RETIRO_COSTE = 1.3f; // times the field's half side
+
+// Texels of the leaf picture and of each baked picture, four bytes each.
+static const double BYTES_HOJA = 64.0 * 64.0 * 4.0;
+
+//----------------------------------------------------------------------------------------------
+// Measures
+//----------------------------------------------------------------------------------------------
+
+// Intersection over union, and the colour difference over the union.
+t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<unsigned char>& otra,
+                 const float fondo[3]) {
+    t_medida m;
+    const size_t n = std::min(verdad.size(), otra.size()) / 4;
+    int interseccion = 0;
+    double suma = 0.0;
+    for (size_t i = 0; i < n; i++) {
+        const unsigned char* a = &verdad[4 * i];
+        const unsigned char* b = &otra[4 * i];
+        const bool en_a = a[3] >= UMBRAL_COBERTURA, en_b = b[3] >= UMBRAL_COBERTURA;
+        if (!en_a && !en_b) continue;
+        m.union_pixeles++;
+        interseccion += en_a && en_b;
+        for (int c = 0; c < 3; c++) {
+            const double ca = en_a ? a[c] / 255.0 : fondo[c];
+            const double cb = en_b ? b[c] / 255.0 : fondo[c];
+            suma += (ca - cb) * (ca - cb);
+        }
+    }
+    if (m.union_pixeles > 0) {
+        m.iou = static_cast<float>(interseccion) / m.union_pixeles;
+        m.error_rms = static_cast<float>(std::sqrt(suma / (3.0 * m.union_pixeles)));
+    }
+    return m;
+}
+
+//----------------------------------------------------------------------------------------------
+// Resources
+//----------------------------------------------------------------------------------------------
+
+int Textura_Lado(int tipo) {
+    return 1 + 2 * tipo;
+}
+int Textura_Arriba(int tipo) {
+    return 2 + 2 * tipo;
+}
+
+// Bakes the side and top views of one kind into the scene's slots (and PNG files).
+void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
+    c_horneador lado, arriba;
+    lado.ancho = lado.alto = arriba.ancho = arriba.alto = lab.lado_imagen;
+    lado.luz = arriba.luz = &lab.escena.luces[0];
+    // The top square lies with its picture's up towards -z (the demonstration turns it by -90
+    // degrees about x), seen from above.
+    arriba.direccion[1] = 1.0f;
+    arriba.direccion[2] = 0.0f;
+    arriba.arriba[1] = 0.0f;
+    arriba.arriba[2] = -1.0f;
+    const unsigned int lista = lab.arboles[tipo]->lista;
+    if (lado.hornea(lista)) lado.sube(lab.escena.texturas[Textura_Lado(tipo)]);
+    if (arriba.hornea(lista)) arriba.sube(lab.escena.texturas[Textura_Arriba(tipo)]);
+    if (!prefijo.empty()) {
+        lado.escribe_png((prefijo + "_lado.png").c_str());
+        arriba.escribe_png((prefijo + "_arriba.png").c_str());
+    }
+}
+
+// The scene, its state, the trees and their pictures.
+void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl) {
+    lab.sdl = sdl;
+    Crea_Escena(lab.escena);
+    Fija_Estado_Demo();
+    lab.hoja = new c_textura_2D;
+    lab.hoja->carga_2D(RUTA_HOJA, 1);
+    for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+        lab.arboles[t] = new c_arbol_3D(t, SEMILLAS_ARBOL_3D[t], lab.hoja);
+        Hornea_Imagenes(lab, t);
+    }
+}
+
+// Releases in the reverse order of creation.
+void Cierra_Laboratorio(t_laboratorio& lab) {
+    for (int t = TIPOS_ARBOL_3D - 1; t >= 0; t--) {
+        delete lab.arboles[t];
+        lab.arboles[t] = nullptr;
+    }
+    delete lab.hoja;
+    lab.hoja = nullptr;
+    Libera_Escena(lab.escena);
+}
+
+//----------------------------------------------------------------------------------------------
+// Techniques
+//----------------------------------------------------------------------------------------------
+
+// The true tree.
+static void Dibuja_Verdad(t_laboratorio& lab, int tipo, void*) {
+    lab.arboles[tipo]->dibuja();
+}
+
+// The demonstration's way number *datos, with the kind's baked pictures.
+static void Dibuja_Modo(t_laboratorio& lab, int tipo, void* datos) {
+    lab.escena.modo = *static_cast<const int*>(datos);
+    Dibuja_Segun_Modo(lab.escena, lab.escena.texturas[Textura_Lado(tipo)],
+                      lab.escena.texturas[Textura_Arriba(tipo)]);
+}
+
+// The eight ways: short names as the captions begin, quads per tree and whether the top
+// picture is drawn.
+struct t_modo_tecnica {
+    int modo;
+    const char* nombre;
+    const char* descripcion;
+    int cuadrados;
+    bool con_arriba;
+};
+static const int MODOS[NUMERO_MODOS] = {0, 1, 2, 3, 4, 5, 6, 7};
+static const t_modo_tecnica MODOS_TECNICA[NUMERO_MODOS] = {
+    {0, "C0", "one square fixed in the XY plane", 1, false},
+    {1, "C1", "two squares crossed at right angles", 2, false},
+    {2, "C2", "crossed squares and the top view lying above the centre", 3, true},
+    {3, "C3", "spherical impostor, parallel to the screen", 1, false},
+    {4, "C4", "cylindrical impostor, upright", 1, false},
+    {5, "C5", "cylindrical impostor and the lying top view", 2, true},
+    {6, "C6", "spherical impostor facing the light", 1, false},
+    {7, "C7", "cylindrical impostor turned towards the light", 1, false},
+};
+
+// The nine rows.
+std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
+    std::vector<t_tecnica> tecnicas;
+    t_tecnica verdad;
+    verdad.nombre = "verdad";
+    verdad.descripcion = "the true 3D tree";
+    verdad.dibuja = Dibuja_Verdad;
+    for (const c_arbol_3D* a : lab.arboles)
+        verdad.triangulos += static_cast<float>(a->triangulos) / TIPOS_ARBOL_3D;
+    verdad.bytes_textura = BYTES_HOJA;
+    tecnicas.push_back(verdad);
+    const double bytes_imagen = 4.0 * lab.lado_imagen * lab.lado_imagen;
+    for (const t_modo_tecnica& m : MODOS_TECNICA) {
+        t_tecnica t;
+        t.nombre = m.nombre;
+        t.descripcion = m.descripcion;
+        t.dibuja = Dibuja_Modo;
+        t.datos = const_cast<int*>(&MODOS[m.modo]);
+        t.triangulos = 2.0f * m.cuadrados;
+        t.bytes_textura = TIPOS_ARBOL_3D * bytes_imagen * (m.con_arriba ? 2 : 1);
+        tecnicas.push_back(t);
+    }
+    return tecnicas;
+}
+
+//----------------------------------------------------------------------------------------------
+// Views
+//----------------------------------------------------------------------------------------------
+
+// Every elevation and azimuth round one tree.
+std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo) {
+    std::vector<t_vista> vistas;
+    for (float elevacion : ELEVACIONES) {
+        for (int a = 0; a < AZIMUTS; a++) {
+            t_vista v;
+            v.grupo = balanceo == 0.0f ? GRUPO_ORBITA : GRUPO_GIRADA;
+            v.tipo = tipo;
+            v.elevacion = elevacion;
+            v.azimut = 360.0f * a / AZIMUTS;
+            v.ojo[2] = DISTANCIA_ORBITA;
+            // The scene turns under a still camera: up by the elevation, round by the azimuth
+            // (the camera seen from the tree moves towards +x), rolled first about its own z.
+            v.rotacion[0] = elevacion;
+            v.rotacion[1] = -v.azimut;
+            v.rotacion[2] = balanceo;
+            vistas.push_back(v);
+        }
+    }
+    return vistas;
+}
+
+// Along the corridor z = 0 towards +x, then along x = 0 towards -z.
+std::vector<t_vista> Vistas_Paseo() {
+    std::vector<t_vista> vistas;
+    for (int pasillo = 0; pasillo < 2; pasillo++) {
+        for (int i = 0; i < PASOS_POR_PASILLO; i++) {
+            t_vista v;
+            v.grupo = GRUPO_PASEO;
+            v.tipo = -1;
+            v.paso = pasillo * PASOS_POR_PASILLO + i;
+            const float s = -EXTREMO_PASEO + 2.0f * EXTREMO_PASEO * i / (PASOS_POR_PASILLO - 1);
+            const float dir[3] = {pasillo == 0 ? 1.0f : 0.0f, 0.0f, pasillo == 0 ? 0.0f : -1.0f};
+            v.ojo[0] = pasillo == 0 ? s : 0.0f;
+            v.ojo[1] = ALTURA_OJO;
+            v.ojo[2] = pasillo == 0 ? 0.0f : -s;
+            for (int e = 0; e < 3; e++)
+                v.enfoque[e] = v.ojo[e] + ALCANCE_MIRADA * dir[e];
+            vistas.push_back(v);
+        }
+    }
+    return vistas;
+}
+
+// The view's camera in the frame controller.
+void Coloca_Vista(c_sdl_con_opengl* sdl, const t_vista& v) {
+    for (int e = 0; e < 3; e++) {
+        sdl->posicion_camara[e] = v.ojo[e];
+        sdl->enfoque_camara[e] = v.enfoque[e];
+        sdl->rotacion[e] = v.rotacion[e];
+    }
+}
+
+// Draws one tree of a technique at (x, z).
+static void Arbol_En(t_laboratorio& lab, const t_tecnica& t, int tipo, float x, float z) {
+    glPushMatrix();
+    glTranslatef(x, 0.0f, z);
+    t.dibuja(lab, tipo, t.datos);
+    glPopMatrix();
+}
+
+// Draws a field of lado by lado trees, the kinds taking turns as in the demonstration.
+static void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
+    const int lado_previo = lab.escena.arboles_lado;
+    lab.escena.arboles_lado = lado;
+    const int n = Numero_Arboles(lab.escena);
+    for (int k = 0; k < n; k++) {
+        float x, z;
+        Posicion_Arbol(lab.escena, k, x, z);
+        Arbol_En(lab, t, k % TIPOS_ARBOL_3D, x, z);
+    }
+    lab.escena.arboles_lado = lado_previo;
+}
+
+// What one capture draws.
+struct t_dibujo_vista {
+    t_laboratorio* lab;
+    const t_vista* vista;
+    const t_tecnica* tecnica;
+};
+
+// A frame of the view: the camera, the light fixed in the scene, the tree or the field.
+static void Dibuja_Vista(void* datos) {
+    t_dibujo_vista& d = *static_cast<t_dibujo_vista*>(datos);
+    d.lab->sdl->empieza();
+    d.lab->escena.luces[0].posiciona();
+    if (d.vista->tipo >= 0)
+        Arbol_En(*d.lab, *d.tecnica, d.vista->tipo, 0.0f, 0.0f);
+    else
+        Dibuja_Campo(*d.lab, *d.tecnica, ARBOLES_LADO);
+}
+
+// The view drawn over the two backgrounds.
+void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica,
+                   std::vector<unsigned char>& rgba) {
+    Coloca_Vista(lab.sdl, vista);
+    t_dibujo_vista d = {&lab, &vista, &tecnica};
+    Captura_RGBA(ANCHO_VENTANA, ALTO_VENTANA, Dibuja_Vista, &d, rgba);
+}
+
+//----------------------------------------------------------------------------------------------
+// Cost
+//----------------------------------------------------------------------------------------------
+
+// Milliseconds of the process's processor time, all threads.
+static double Ms_Cpu() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// Frames of the field, timed one by one after one that is not counted.
+t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int frames) {
+    const float medio = static_cast<float>(lado);
+    t_vista v;
+    v.tipo = -1;
+    v.ojo[1] = ALTURA_COSTE * medio;
+    v.ojo[2] = RETIRO_COSTE * medio;
+    Coloca_Vista(lab.sdl, v);
+    t_coste c;
+    for (int f = -1; f < frames; f++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = Ms_Cpu();
+        lab.sdl->empieza();
+        lab.escena.luces[0].posiciona();
+        Dibuja_Campo(lab, tecnica, lado);
+        glFinish();
+        if (f < 0) continue;
+        c.ms_frame +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        c.ms_cpu += Ms_Cpu() - c0;
+    }
+    c.ms_frame /= frames;
+    c.ms_cpu /= frames;
+    return c;
+}

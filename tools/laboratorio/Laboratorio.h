@@ -1,0 +1,145 @@
+// Laboratorio: how far each way of standing a picture in for a tree is from the tree itself.
+//
+// The laboratory holds the three true 3D trees, the pictures baked from them (side and top view
+// of each kind, in the demonstration's texture slots) and the demonstration's own scene
+// resources, and it draws any view of one tree or of the 6 by 6 field through the frame
+// controller's camera, once with the true trees and once with each technique. Comparing the two
+// pictures gives the measures: how well the silhouettes agree (intersection over union of the
+// coverages) and how far the colours are (root mean square difference over the union of the
+// coverages, each picture's uncovered pixels taking the background's colour). Techniques form an
+// open table: a row is a name, a drawing function with its own data, and its cost figures; the
+// demonstration's rows come from Tecnicas_Demostracion, and anyone may append more.
+//
+// Needs: the frame controller, the scene of the demonstration, the 3D trees, the baker; an X
+// display. Runs from the run directory (the scene's pictures and the leaf picture).
+#ifndef LABORATORIO_H
+#define LABORATORIO_H
+
+#include "Arboles_3D.h"
+#include "Escena.h"
+
+#include <string>
+#include <vector>
+
+class c_sdl_con_opengl;
+class c_textura_2D;
+
+//----------------------------------------------------------------------------------------------
+// Measures
+//----------------------------------------------------------------------------------------------
+
+// What one technique's picture of a view is against the truth's.
+struct t_medida {
+    float iou = 1.0f;       // intersection over union of the coverages; 1 when both are empty
+    float error_rms = 0.0f; // 0..1 per channel, over the union of the coverages
+    int union_pixeles = 0;
+};
+
+// Coverage counts where alpha is at least a half.
+const int UMBRAL_COBERTURA = 128;
+
+// Compares two RGBA pictures of the same size (colour not premultiplied, as Captura_RGBA gives
+// them); fondo is the red, green and blue (0..1) that an uncovered pixel shows.
+t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<unsigned char>& otra,
+                 const float fondo[3]);
+
+// The background the measures put behind uncovered pixels: the frame controller's clear grey.
+extern const float FONDO_LABORATORIO[3];
+
+//----------------------------------------------------------------------------------------------
+// The laboratory's resources
+//----------------------------------------------------------------------------------------------
+
+struct t_laboratorio {
+    c_sdl_con_opengl* sdl = nullptr;
+    t_escena escena;                          // light, materials, lists, baked pictures
+    c_textura_2D* hoja = nullptr;             // the leaf picture of the true trees
+    c_arbol_3D* arboles[TIPOS_ARBOL_3D] = {}; // the true trees
+    int lado_imagen = 256;                    // side of the baked pictures, in pixels
+};
+
+// The texture slots of the scene holding a kind's side and top pictures (1 + 2k and 2 + 2k).
+int Textura_Lado(int tipo);
+int Textura_Arriba(int tipo);
+
+// Creates the scene as the demonstration does and fixes its state, grows the trees, and bakes
+// each kind's side view (from +z, up +y) and top view (from +y, up -z, as the demonstration lays
+// its top square) into the scene's tree slots, under the scene's light.
+void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl);
+
+// Bakes one kind's side and top views again into the scene's slots, and to PNG files when
+// prefijo is not empty (prefijo + "_lado.png", prefijo + "_arriba.png").
+void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo = "");
+
+// Releases the trees, the leaf picture and the scene.
+void Cierra_Laboratorio(t_laboratorio& lab);
+
+//----------------------------------------------------------------------------------------------
+// Techniques
+//----------------------------------------------------------------------------------------------
+
+// Draws one tree of kind tipo at the local origin; the model-view matrix is pushed around it.
+typedef void (*t_dibuja_arbol)(t_laboratorio& lab, int tipo, void* datos);
+
+struct t_tecnica {
+    std::string nombre;      // short, for tables: "verdad", "C0" ... "C7", ...
+    std::string descripcion; // one line for a reader
+    t_dibuja_arbol dibuja = nullptr;
+    void* datos = nullptr;      // the row's own, handed to dibuja
+    float triangulos = 0.0f;    // per tree, the mean over the three kinds
+    double bytes_textura = 0.0; // texture memory for all three kinds
+};
+
+// The true trees and the demonstration's eight ways with the baked pictures, in that order.
+std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab);
+
+//----------------------------------------------------------------------------------------------
+// Views
+//----------------------------------------------------------------------------------------------
+
+enum { GRUPO_ORBITA, GRUPO_GIRADA, GRUPO_PASEO, GRUPOS_VISTA };
+extern const char* const NOMBRES_GRUPO[GRUPOS_VISTA];
+
+// Elevations and azimuths of the orbit, in degrees, and the roll of the rolled orbit.
+extern const std::vector<float> ELEVACIONES;
+extern const int AZIMUTS;
+extern const float BALANCEO;
+
+struct t_vista {
+    int grupo = GRUPO_ORBITA;
+    int tipo = 0;           // the one tree's kind in an orbit; -1 for the field
+    float elevacion = 0.0f; // orbit: degrees above the horizon
+    float azimut = 0.0f;    // orbit: degrees round the vertical from +z
+    int paso = 0;           // walk: the step
+    float ojo[3] = {0, 0, 0}, enfoque[3] = {0, 0, 0}, rotacion[3] = {0, 0, 0};
+};
+
+// The camera orbiting one tree of kind tipo at every elevation and azimuth, with the scene
+// rolled about its z axis by balanceo degrees (0 for none). The camera stands still and the scene
+// turns, through the frame controller's scene rotation, so straight down is no special case.
+std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo);
+
+// A walk through the 6 by 6 field at eye height, along its middle corridors.
+std::vector<t_vista> Vistas_Paseo();
+
+// Puts the view in the frame controller's camera fields.
+void Coloca_Vista(c_sdl_con_opengl* sdl, const t_vista& vista);
+
+// The picture of a view drawn with a technique (the whole window, RGBA, bottom row first).
+void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica,
+                   std::vector<unsigned char>& rgba);
+
+//----------------------------------------------------------------------------------------------
+// Cost
+//----------------------------------------------------------------------------------------------
+
+struct t_coste {
+    double ms_frame = 0.0; // wall time of one frame up to glFinish
+    double ms_cpu = 0.0;   // processor time of the process (all its threads) for that frame
+};
+
+// Draws a square field of lado by lado trees two units apart with the technique, seen from above
+// one side so that it fills the window, frames times, and gives the mean per frame.
+t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int frames);
+
+#endif

@@ -1,0 +1,266 @@
+// laboratorio: measures every view of the true trees against every technique, and the cost of
+// fields of trees drawn each way; writes the figures and the pictures that the quality report
+// is made of, and prints the summaries. It asserts nothing: it is a measurement, not a test.
+//
+// Usage: laboratorio DIRECTORY [--rapido]. Runs from the run directory. Writes into DIRECTORY:
+// medidas.tsv (one line per view and technique), coste.tsv (one line per field size and
+// technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
+// strips of telling views (truth beside every technique) and the three true trees. With
+// --rapido every fourth azimuth and the two smaller fields only, for a quick look.
+#include "Escritura_Imagenes.h"
+#include "Laboratorio.h"
+#include "SDL_con_OpenGL.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// Field sides for the cost: 36, 576 and 2304 trees; frames timed for each.
+struct t_campo {
+    int lado;
+    int frames;
+};
+static const t_campo CAMPOS[] = {{6, 20}, {24, 8}, {48, 3}};
+
+// Views whose pictures go into strips: the pictures' own view, edge-on, from above, at a slant,
+// rolled, and walking among the trees.
+struct t_vista_tira {
+    const char* nombre;
+    int grupo, tipo;
+    float elevacion, azimut;
+    int paso;
+};
+static const t_vista_tira TIRAS[] = {
+    {"frente", GRUPO_ORBITA, ARBOL_FRONDOSO, 0, 0, 0},
+    {"canto", GRUPO_ORBITA, ARBOL_FRONDOSO, 0, 90, 0},
+    {"oblicua", GRUPO_ORBITA, ARBOL_ABETO, 45, 30, 0},
+    {"cenital", GRUPO_ORBITA, ARBOL_FRONDOSO, 90, 0, 0},
+    {"girada", GRUPO_GIRADA, ARBOL_ABEDUL, 15, 30, 0},
+    {"paseo", GRUPO_PASEO, -1, 0, 0, 5},
+};
+
+// The README's picture of the three trees: a little above the horizon, a little round.
+static const float ELEVACION_RETRATO = 10.0f, AZIMUT_RETRATO = 30.0f;
+
+static const int HUECO_TIRA = 4; // white pixels between the pictures of a strip
+
+//----------------------------------------------------------------------------------------------
+// Pictures
+//----------------------------------------------------------------------------------------------
+
+// A window capture laid over the background, cropped to a centred square (the whole window for
+// a walk) and shrunk by an integer factor, top row first.
+static t_imagen Panel(const std::vector<unsigned char>& rgba, bool campo, int factor) {
+    const int x0 = campo ? 0 : (ANCHO_VENTANA - ALTO_VENTANA) / 2;
+    const int ancho = campo ? ANCHO_VENTANA : ALTO_VENTANA, alto = ALTO_VENTANA;
+    t_imagen p(ancho / factor, alto / factor, 3);
+    for (int y = 0; y < p.alto; y++) {
+        for (int x = 0; x < p.ancho; x++) {
+            float suma[3] = {0, 0, 0};
+            for (int dy = 0; dy < factor; dy++) {
+                for (int dx = 0; dx < factor; dx++) {
+                    // Captures keep the bottom row first.
+                    const int fy = ALTO_VENTANA - 1 - (y * factor + dy);
+                    const unsigned char* q =
+                        &rgba[(static_cast<size_t>(fy) * ANCHO_VENTANA + x0 + x * factor + dx) * 4];
+                    const float a = q[3] / 255.0f;
+                    for (int c = 0; c < 3; c++)
+                        suma[c] += q[c] * a + 255.0f * FONDO_LABORATORIO[c] * (1.0f - a);
+                }
+            }
+            for (int c = 0; c < 3; c++)
+                p.en(x, y)[c] = static_cast<unsigned char>(suma[c] / (factor * factor) + 0.5f);
+        }
+    }
+    return p;
+}
+
+// Panels side by side with white gaps.
+static t_imagen Tira(const std::vector<t_imagen>& paneles) {
+    int ancho = 0, alto = 0;
+    for (const t_imagen& p : paneles) {
+        ancho += p.ancho + HUECO_TIRA;
+        alto = std::max(alto, p.alto);
+    }
+    t_imagen tira(ancho - HUECO_TIRA, alto, 3);
+    std::fill(tira.pixeles.begin(), tira.pixeles.end(), 255);
+    int x0 = 0;
+    for (const t_imagen& p : paneles) {
+        for (int y = 0; y < p.alto; y++)
+            std::copy_n(p.en(0, y), p.ancho * 3, tira.en(x0, y));
+        x0 += p.ancho + HUECO_TIRA;
+    }
+    return tira;
+}
+
+//----------------------------------------------------------------------------------------------
+// Runs
+//----------------------------------------------------------------------------------------------
+
+// The strip a view belongs to, or null.
+static const t_vista_tira* Tira_De(const t_vista& v) {
+    for (const t_vista_tira& t : TIRAS)
+        if (t.grupo == v.grupo && t.tipo == v.tipo && t.elevacion == v.elevacion &&
+            t.azimut == v.azimut && (v.grupo != GRUPO_PASEO || t.paso == v.paso))
+            return &t;
+    return nullptr;
+}
+
+// Running sums of a measure.
+struct t_resumen {
+    double iou = 0, rms = 0, peor_iou = 1, peor_rms = 0;
+    int n = 0;
+    void suma(const t_medida& m) {
+        iou += m.iou;
+        rms += m.error_rms;
+        peor_iou = std::min(peor_iou, static_cast<double>(m.iou));
+        peor_rms = std::max(peor_rms, static_cast<double>(m.error_rms));
+        n++;
+    }
+};
+
+// Every view against every technique; writes medidas.tsv and the strips, prints the summary.
+static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
+                        const std::string& dir, bool rapido) {
+    std::vector<t_vista> vistas;
+    for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+        for (float balanceo : {0.0f, BALANCEO}) {
+            for (const t_vista& v : Vistas_Orbita(t, balanceo)) {
+                const int a = static_cast<int>(v.azimut * AZIMUTS / 360.0f + 0.5f);
+                if (!rapido || a % 4 == 0 || Tira_De(v)) vistas.push_back(v);
+            }
+        }
+    }
+    for (const t_vista& v : Vistas_Paseo())
+        vistas.push_back(v);
+
+    FILE* f = fopen((dir + "/medidas.tsv").c_str(), "w");
+    if (f == nullptr) {
+        fprintf(stderr, "laboratorio: no se pudo escribir %s/medidas.tsv\n", dir.c_str());
+        return;
+    }
+    fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\tunion\n");
+    std::vector<t_resumen> resumen(tecnicas.size());
+    std::vector<unsigned char> verdad, otra;
+    for (size_t i = 0; i < vistas.size(); i++) {
+        const t_vista& v = vistas[i];
+        SDL_PumpEvents();
+        Captura_Vista(lab, v, tecnicas[0], verdad);
+        const t_vista_tira* tira = Tira_De(v);
+        const int factor = v.tipo < 0 ? 4 : 3;
+        std::vector<t_imagen> paneles;
+        if (tira) paneles.push_back(Panel(verdad, v.tipo < 0, factor));
+        for (size_t k = 1; k < tecnicas.size(); k++) {
+            Captura_Vista(lab, v, tecnicas[k], otra);
+            const t_medida m = Compara(verdad, otra, FONDO_LABORATORIO);
+            resumen[k].suma(m);
+            fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%d\n", NOMBRES_GRUPO[v.grupo], v.tipo,
+                    v.elevacion, v.azimut, v.paso, tecnicas[k].nombre.c_str(), m.iou, m.error_rms,
+                    m.union_pixeles);
+            if (tira) paneles.push_back(Panel(otra, v.tipo < 0, factor));
+        }
+        if (tira) Escribe_PNG(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
+        if ((i + 1) % 100 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
+    }
+    fclose(f);
+    printf("%zu views; mean and worst over all of them:\n", vistas.size());
+    printf("%-8s %9s %9s %9s %9s\n", "", "IoU", "worst", "RMS", "worst");
+    for (size_t k = 1; k < tecnicas.size(); k++) {
+        const t_resumen& r = resumen[k];
+        printf("%-8s %9.3f %9.3f %9.3f %9.3f\n", tecnicas[k].nombre.c_str(), r.iou / r.n,
+               r.peor_iou, r.rms / r.n, r.peor_rms);
+    }
+}
+
+// The cost of every technique on every field; writes coste.tsv and prints it.
+static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
+                        const std::string& dir, bool rapido) {
+    FILE* f = fopen((dir + "/coste.tsv").c_str(), "w");
+    if (f == nullptr) {
+        fprintf(stderr, "laboratorio: no se pudo escribir %s/coste.tsv\n", dir.c_str());
+        return;
+    }
+    fprintf(f, "tecnica\tarboles\tms_frame\tms_cpu\n");
+    printf("\nms per frame (processor ms) by trees in the field:\n%-8s", "");
+    for (const t_campo& c : CAMPOS)
+        if (!rapido || c.lado < 48) printf(" %17d", c.lado * c.lado);
+    printf("\n");
+    for (const t_tecnica& t : tecnicas) {
+        printf("%-8s", t.nombre.c_str());
+        for (const t_campo& c : CAMPOS) {
+            if (rapido && c.lado >= 48) continue;
+            SDL_PumpEvents();
+            const t_coste coste = Mide_Coste(lab, t, c.lado, c.frames);
+            fprintf(f, "%s\t%d\t%.3f\t%.3f\n", t.nombre.c_str(), c.lado * c.lado, coste.ms_frame,
+                    coste.ms_cpu);
+            printf(" %8.2f (%6.2f)", coste.ms_frame, coste.ms_cpu);
+            fflush(stdout);
+        }
+        printf("\n");
+    }
+    fclose(f);
+}
+
+// The rows of the table with their fixed costs.
+static void Escribe_Tecnicas(const std::vector<t_tecnica>& tecnicas, const std::string& dir) {
+    FILE* f = fopen((dir + "/tecnicas.tsv").c_str(), "w");
+    if (f == nullptr) return;
+    fprintf(f, "tecnica\ttriangulos\tbytes_textura\tdescripcion\n");
+    for (const t_tecnica& t : tecnicas)
+        fprintf(f, "%s\t%.1f\t%.0f\t%s\n", t.nombre.c_str(), t.triangulos, t.bytes_textura,
+                t.descripcion.c_str());
+    fclose(f);
+}
+
+// The three true trees side by side, for the README.
+static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const std::string& dir) {
+    std::vector<t_imagen> paneles;
+    std::vector<unsigned char> rgba;
+    for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+        t_vista v = Vistas_Orbita(t, 0.0f)[0];
+        v.elevacion = ELEVACION_RETRATO;
+        v.azimut = AZIMUT_RETRATO;
+        v.rotacion[0] = ELEVACION_RETRATO;
+        v.rotacion[1] = -AZIMUT_RETRATO;
+        Captura_Vista(lab, v, verdad, rgba);
+        paneles.push_back(Panel(rgba, false, 2));
+    }
+    Escribe_PNG(dir + "/imagenes/arboles.png", Tira(paneles));
+}
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--rapido")) {
+        fprintf(stderr, "uso: %s DIRECTORIO [--rapido]\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const bool rapido = argc == 3;
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "/imagenes").c_str(), 0755);
+
+    // As the demonstration starts, so that the costs are the program's.
+    Retiene_Memoria_Libre();
+    Rasteriza_En_Este_Hilo();
+    c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
+    t_laboratorio lab;
+    Abre_Laboratorio(lab, sdl);
+    for (int t = 0; t < TIPOS_ARBOL_3D; t++)
+        Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
+    const std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    Escribe_Tecnicas(tecnicas, dir);
+    Retrata_Arboles(lab, tecnicas[0], dir);
+    Mide_Vistas(lab, tecnicas, dir, rapido);
+    Mide_Costes(lab, tecnicas, dir, rapido);
+    Cierra_Laboratorio(lab);
+    delete sdl;
+    return 0;
+}
