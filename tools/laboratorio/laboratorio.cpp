@@ -9,6 +9,7 @@
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look.
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
+#include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
@@ -255,11 +256,15 @@ int main(int argc, char* argv[]) {
     Abre_Laboratorio(lab, sdl);
     for (int t = 0; t < TIPOS_ARBOL_3D; t++)
         Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
-    const std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    t_tecnicas_por_vista por_vista;
+    Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
     Retrata_Arboles(lab, tecnicas[0], dir);
     Mide_Vistas(lab, tecnicas, dir, rapido);
+    Escribe_Refrescos(por_vista, dir);
     Mide_Costes(lab, tecnicas, dir, rapido);
+    Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
     delete sdl;
     return 0;
