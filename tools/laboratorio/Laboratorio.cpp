@@ -255,7 +255,7 @@ static void Arbol_En(t_laboratorio& lab, const t_tecnica& t, int tipo, float x, 
 }
 
 // Draws a field of lado by lado trees, the kinds taking turns as in the demonstration.
-static void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
+void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
     if (t.prepara) t.prepara(lab, lado, -1, t.datos);
     const int lado_previo = lab.escena.arboles_lado;
     lab.escena.arboles_lado = lado;

@@ -132,6 +132,10 @@ std::vector<t_vista> Vistas_Paseo();
 // Puts the view in the frame controller's camera fields.
 void Coloca_Vista(c_sdl_con_opengl* sdl, const t_vista& vista);
 
+// Draws a square field of lado by lado trees two units apart, centred on the origin, with the
+// technique; the kinds take turns as in the demonstration (tree k is of kind k % 3).
+void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& tecnica, int lado);
+
 // The picture of a view drawn with a technique (the whole window, RGBA, bottom row first).
 void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica,
                    std::vector<unsigned char>& rgba);

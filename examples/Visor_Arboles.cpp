@@ -1,0 +1,99 @@
+// Visor_Arboles: the demonstration's field of 36 trees as true 3D trees, and each of its eight
+// ways of standing a picture in for them, one key away.
+//
+// The field stands on the demonstration's ground, under its light and fog, and the frame
+// controller's usual keys and mouse fly the camera. The T key (which the frame controller
+// leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
+// the same trees, and back; the top line names what is shown, with the demonstration's caption
+// for each way. Escape or closing the window quits, leaving the last frame in
+// "Visor_Arboles.BMP".
+//
+// Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
+// runs from the run directory.
+#include "Fuentes_Bitmap.h"
+#include "Laboratorio.h"
+#include "SDL_con_OpenGL.h"
+
+#include <SDL/SDL.h>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
+static const char* const RUTA_CAPTURA = "Visor_Arboles.BMP";
+static const char* const TITULO = "Visor";
+static const char* const LEYENDA_VERDAD = "\xC1RBOLES 3D"; // ISO-8859-1, as the captions
+static const int X_LEYENDA = 150; // as the demonstration places its captions
+static const SDLKey TECLA_TECNICA = SDLK_t;
+
+// The demonstration's starting camera.
+static const float OJO[3] = {0.0f, 3.0f, 10.0f};
+
+//----------------------------------------------------------------------------------------------
+// Module state
+//----------------------------------------------------------------------------------------------
+
+// Presses of the technique key since the last frame, counted as SDL queues them: the frame
+// controller takes the events off the queue itself when a frame ends, and a press and release
+// that both arrive within one frame still count once.
+static int pulsaciones_tecnica = 0;
+
+//----------------------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------------------
+
+// SDL's event filter: counts the presses of the technique key and lets every event through.
+static int Cuenta_Pulsaciones(const SDL_Event* evento) {
+    if (evento->type == SDL_KEYDOWN && evento->key.keysym.sym == TECLA_TECNICA)
+        pulsaciones_tecnica++;
+    return 1;
+}
+
+// The caption of a row: the true trees, or the demonstration's caption of the way.
+static const char* Leyenda(size_t fila) {
+    return fila == 0 ? LEYENDA_VERDAD : LEYENDAS_MODO[(fila - 1) % NUMERO_MODOS];
+}
+
+// One frame: light and ground as the demonstration's fixed light has them, the field, the names.
+static void Dibuja_Frame(t_laboratorio& lab, c_fuente_bitmap* fuente, const t_tecnica& tecnica,
+                         size_t fila) {
+    lab.sdl->empieza();
+    lab.escena.modo = 0;
+    Dibuja_Luz_Y_Suelo(lab.escena);
+    Dibuja_Campo(lab, tecnica, ARBOLES_LADO);
+    lab.sdl->empieza_ortho_2D();
+    lab.sdl->ver_info(fuente, TITULO);
+    fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(fila));
+    lab.sdl->termina_ortho_2D();
+}
+
+int main(int argc, char* argv[]) {
+    (void)argc;
+    (void)argv;
+    Retiene_Memoria_Libre();
+    Rasteriza_En_Este_Hilo();
+
+    c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
+    c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
+    t_laboratorio lab;
+    Abre_Laboratorio(lab, sdl);
+    const std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    for (int e = 0; e < 3; e++)
+        sdl->posicion_camara[e] = OJO[e];
+
+    SDL_SetEventFilter(Cuenta_Pulsaciones);
+    size_t fila = 0;
+    do {
+        fila = (fila + pulsaciones_tecnica) % tecnicas.size();
+        pulsaciones_tecnica = 0;
+        Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
+    } while (!sdl->termina());
+    SDL_SetEventFilter(nullptr);
+
+    Captura_Pantalla(RUTA_CAPTURA);
+    Cierra_Laboratorio(lab);
+    delete fuente;
+    delete sdl;
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Measures the impostors against the true trees and writes the report docs/calidad.md with its
+# plots and pictures under docs/calidad/: installs what is missing, builds the laboratory, runs it
+# on a virtual display when there is none, and writes the report from its figures. The raw
+# figures stay in the build directory (build/calidad/). About ten minutes; with --rapido (every
+# fourth azimuth, no field of 2304 trees) about two, for a look that is not the report's.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+build=${IMPOSTORES_BUILD:-$raiz/build}
+
+# Only the report needs these two: the plots and the script that writes the report.
+"$raiz/scripts/dependencias.sh" gnuplot-nox python3
+"$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j2 --target laboratorio
+
+# The program's own choice of renderer threads is measured, not one left in the environment.
+unset LP_NUM_THREADS
+source "$raiz/scripts/pantalla_virtual.sh"
+pantalla_virtual
+
+salida="$build/calidad"
+rm -rf "$salida"
+(cd "$build/run" && ./laboratorio "$salida" "$@")
+python3 "$raiz/scripts/informe_calidad.py" "$salida" "$raiz/docs"
+echo "Report: $raiz/docs/calidad.md"

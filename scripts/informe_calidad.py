@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Writes the quality report from the figures that the laboratory wrote.
+
+Usage: informe_calidad.py FIGURES_DIR DOCS_DIR
+Reads medidas.tsv, coste.tsv and tecnicas.tsv and the pictures under imagenes/ from FIGURES_DIR
+(the laboratory's output); writes DOCS_DIR/calidad.md, its plots (through gnuplot) and its
+pictures under DOCS_DIR/calidad/.
+"""
+import csv
+import os
+import platform
+import shutil
+import subprocess
+import sys
+from collections import defaultdict
+
+GRUPOS = {"orbita": "orbit", "girada": "orbit, scene rolled 30 degrees", "paseo": "walk through the field"}
+TIPOS = ["broad-leaved", "fir", "birch"]
+TIRAS = [
+    ("frente", "broad-leaved tree, level, from the front: the view the side pictures were baked from"),
+    ("canto", "broad-leaved tree, level, from the side (azimuth 90): the fixed square is edge-on"),
+    ("oblicua", "fir, from 45 degrees up, azimuth 30"),
+    ("cenital", "broad-leaved tree from straight above"),
+    ("girada", "birch, 15 degrees up, azimuth 30, the scene rolled 30 degrees"),
+    ("paseo", "walking along the field's middle corridor at eye height, step 6"),
+]
+
+
+def lee_tsv(ruta):
+    with open(ruta) as f:
+        return list(csv.DictReader(f, delimiter="\t"))
+
+
+def media(v):
+    return sum(v) / len(v) if v else float("nan")
+
+
+def resumen(filas, clave):
+    """(mean IoU, worst IoU, mean RMS, worst RMS, n) of the rows grouped by clave(row)."""
+    grupos = defaultdict(list)
+    for f in filas:
+        grupos[clave(f)].append(f)
+    r = {}
+    for k, g in grupos.items():
+        iou = [float(f["iou"]) for f in g]
+        rms = [float(f["error_rms"]) for f in g]
+        r[k] = (media(iou), min(iou), media(rms), max(rms), len(g))
+    return r
+
+
+def tabla(cabecera, filas):
+    lineas = ["| " + " | ".join(cabecera) + " |", "|" + "|".join(["---"] * len(cabecera)) + "|"]
+    lineas += ["| " + " | ".join(str(c) for c in fila) + " |" for fila in filas]
+    return "\n".join(lineas)
+
+
+def grafico_elevacion(por_elevacion, tecnicas, elevaciones, destino):
+    """Mean IoU and mean RMS error against elevation, one line per technique."""
+    datos = destino + ".dat"
+    with open(datos, "w") as f:
+        for e in elevaciones:
+            fila = [str(e)]
+            for t in tecnicas:
+                fila += ["%.4f" % por_elevacion[(t, e)][0], "%.4f" % por_elevacion[(t, e)][2]]
+            f.write(" ".join(fila) + "\n")
+    curvas = lambda col: ", ".join(
+        "'%s' using 1:%d with linespoints title '%s'" % (datos, 2 + 2 * i + col, t)
+        for i, t in enumerate(tecnicas))
+    ordenes = "\n".join([
+        "set terminal png size 1000,420 noenhanced",
+        "set output '%s'" % destino,
+        "set multiplot layout 1,2 title 'Orbit round one tree: mean over 24 azimuths and the three kinds'",
+        "set xlabel 'camera elevation (degrees)'",
+        "set xtics 15",
+        "set grid",
+        "set key outside right",
+        "set ylabel 'silhouette IoU (1 = same)'",
+        "set yrange [0:1]",
+        "plot " + curvas(0),
+        "set ylabel 'colour RMS error (0..1)'",
+        "set yrange [0:*]",
+        "plot " + curvas(1),
+        "unset multiplot",
+    ])
+    subprocess.run(["gnuplot"], input=ordenes, text=True, check=True)
+    os.remove(datos)
+
+
+def grafico_coste(puntos, arboles, destino):
+    """Mean RMS error over every view against the frame time of a field, one point per technique."""
+    datos = destino + ".dat"
+    with open(datos, "w") as f:
+        for t, ms, rms in puntos:
+            f.write("%.4f %.4f %s\n" % (ms, rms, t))
+    ordenes = "\n".join([
+        "set terminal png size 800,500 noenhanced",
+        "set output '%s'" % destino,
+        "set title 'Error against cost: mean over every view, frame time for %d trees'" % arboles,
+        "set xlabel 'ms per frame, %d trees (log scale)'" % arboles,
+        "set ylabel 'mean colour RMS error'",
+        "set logscale x",
+        "set grid",
+        "set yrange [0:*]",
+        "set offsets graph 0.05, graph 0.1, graph 0.05, graph 0.05",
+        "plot '%s' using 1:2 with points pt 7 ps 1.5 notitle, '' using 1:2:3 with labels offset 1.5,0.7 notitle" % datos,
+    ])
+    subprocess.run(["gnuplot"], input=ordenes, text=True, check=True)
+    os.remove(datos)
+
+
+def cpu():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for linea in f:
+                if linea.startswith("model name"):
+                    return linea.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "?"
+
+
+def main():
+    figuras, docs = sys.argv[1], sys.argv[2]
+    carpeta = os.path.join(docs, "calidad")
+    os.makedirs(carpeta, exist_ok=True)
+    medidas = lee_tsv(os.path.join(figuras, "medidas.tsv"))
+    coste = lee_tsv(os.path.join(figuras, "coste.tsv"))
+    filas_tecnicas = lee_tsv(os.path.join(figuras, "tecnicas.tsv"))
+    tecnicas = [f["tecnica"] for f in filas_tecnicas if f["tecnica"] != "verdad"]
+    elevaciones = sorted({int(float(f["elevacion"])) for f in medidas if f["grupo"] == "orbita"})
+    orbita = [f for f in medidas if f["grupo"] == "orbita"]
+
+    total = resumen(medidas, lambda f: f["tecnica"])
+    por_grupo = resumen(medidas, lambda f: (f["tecnica"], f["grupo"]))
+    por_elevacion = resumen(orbita, lambda f: (f["tecnica"], int(float(f["elevacion"]))))
+    por_tipo = resumen(orbita, lambda f: (f["tecnica"], int(f["tipo"])))
+    vistas = {g: len({(f["tipo"], f["elevacion"], f["azimut"], f["paso"]) for f in medidas
+                      if f["grupo"] == g}) for g in GRUPOS}
+
+    tiempos = defaultdict(dict)
+    for f in coste:
+        tiempos[f["tecnica"]][int(f["arboles"])] = (float(f["ms_frame"]), float(f["ms_cpu"]))
+    campos = sorted({int(f["arboles"]) for f in coste})
+    campo_grafico = 576 if 576 in campos else campos[-1]
+
+    grafico_elevacion(por_elevacion, tecnicas, elevaciones, os.path.join(carpeta, "error_elevacion.png"))
+    grafico_coste([(t, tiempos[t][campo_grafico][0], total[t][2]) for t in tecnicas]
+                  + [("verdad", tiempos["verdad"][campo_grafico][0], 0.0)],
+                  campo_grafico, os.path.join(carpeta, "error_coste.png"))
+    imagenes = os.path.join(figuras, "imagenes")
+    for nombre in ["arboles.png"] + ["tira_%s.png" % n for n, _ in TIRAS] + [
+            "arbol_%d_%s.png" % (k, v) for k in (1, 2, 3) for v in ("lado", "arriba")]:
+        shutil.copy(os.path.join(imagenes, nombre), os.path.join(carpeta, nombre))
+
+    # Best and worst by elevation, on the silhouette.
+    mejor_peor = []
+    for e in elevaciones:
+        orden = sorted(tecnicas, key=lambda t: por_elevacion[(t, e)][0])
+        mejor_peor.append((e, orden[-1], por_elevacion[(orden[-1], e)][0], orden[0],
+                           por_elevacion[(orden[0], e)][0]))
+    mejor = max(tecnicas, key=lambda t: total[t][0])
+    peor = min(tecnicas, key=lambda t: total[t][0])
+    mas_caro = max(tecnicas, key=lambda t: tiempos[t][campo_grafico][0])
+    mas_barato = min(tecnicas, key=lambda t: tiempos[t][campo_grafico][0])
+    verdad_ms = tiempos["verdad"][campo_grafico][0]
+    f3 = lambda x: "%.3f" % x
+    f1 = lambda x: "%.1f" % x
+
+    md = []
+    md.append("# Quality of the impostors against the true trees\n")
+    md.append(
+        "How far each of the demonstration's eight ways of standing a picture in for a tree is from "
+        "the tree itself, view by view, and what each costs. The laboratory (`tools/laboratorio/`) "
+        "grows the three true 3D trees (`src/models/`), bakes their side and top pictures with the "
+        "baker (`src/baking/`, 256 by 256, under the demonstration's light), puts them in the "
+        "demonstration's texture slots and draws each view twice: with the true trees and with "
+        "each way, through the scene's own drawing code and the framework's impostor transforms. "
+        "`scripts/calidad.sh` runs it and writes this page.\n")
+    md.append("## The trees\n")
+    md.append("![The three true trees](calidad/arboles.png)\n")
+    md.append(
+        "The broad-leaved tree, the fir and the birch, %s triangles per tree on average (leaves "
+        "are alpha-tested quads of one leaf picture tinted by each kind's material). The baked "
+        "pictures the eight ways draw: side views "
+        "![](calidad/arbol_1_lado.png) ![](calidad/arbol_2_lado.png) ![](calidad/arbol_3_lado.png)"
+        " and top views "
+        "![](calidad/arbol_1_arriba.png) ![](calidad/arbol_2_arriba.png) ![](calidad/arbol_3_arriba.png)\n"
+        % f1(float(filas_tecnicas[0]["triangulos"])))
+    md.append("## How it is measured\n")
+    md.append(
+        "- Views: %d orbit views (one tree of each kind, elevations %s degrees, 24 azimuths, "
+        "camera 4.5 units from the tree's centre), the same %d with the scene rolled 30 degrees "
+        "about its z axis (the frame controller's scene rotation), and %d steps of a walk at eye "
+        "height (0.4 above the ground) along the 6 by 6 field's two middle corridors. Window 640 "
+        "by 480, the framework's projection, the demonstration's fog and light (fixed at "
+        "(-4, 4, 4); modes 6 and 7 face it).\n"
+        "- Coverage of each picture is read without destination alpha: every view is drawn over "
+        "black and over white and the difference gives the coverage (the baker's method).\n"
+        "- Silhouette: intersection over union (IoU) of the truth's and the technique's coverage "
+        "(1 is the same silhouette, 0 no overlap).\n"
+        "- Colour: root mean square difference of red, green and blue (0 to 1) over the union of "
+        "the two coverages, a pixel that one of them leaves uncovered taking the background grey "
+        "0.7 there. Both measures are pixel-exact, so the parallax between the depth of the true "
+        "crown and the flat picture shows even in the view the picture was baked from.\n"
+        "- Cost: mean frame time up to `glFinish` and processor time of the process, on Mesa's "
+        "software renderer rasterising in the drawing thread (as the program runs), for square "
+        "fields of %s trees seen whole from above one side.\n"
+        % (vistas["orbita"], ", ".join(str(e) for e in elevaciones), vistas["girada"],
+           vistas["paseo"], ", ".join(str(c) for c in campos)))
+
+    md.append("## Findings\n")
+    md.append(
+        "Over all %d views the best silhouette is **%s** (mean IoU %s, colour RMS %s) and the worst "
+        "**%s** (mean IoU %s, colour RMS %s). Best and worst way at each elevation of the orbit "
+        "(mean IoU):\n" % (sum(vistas.values()), mejor, f3(total[mejor][0]), f3(total[mejor][2]),
+                          peor, f3(total[peor][0]), f3(total[peor][2])))
+    md.append(tabla(["elevation", "best", "IoU", "worst", "IoU"],
+                    [(e, b, f3(bi), w, f3(wi)) for e, b, bi, w, wi in mejor_peor]) + "\n")
+    md.append(
+        "\nCost, %d trees: the true trees take %s ms a frame; the ways from %s ms (%s) to %s ms "
+        "(%s), that is %s to %s times cheaper than the truth.\n"
+        % (campo_grafico, f1(verdad_ms), f1(tiempos[mas_barato][campo_grafico][0]), mas_barato,
+           f1(tiempos[mas_caro][campo_grafico][0]), mas_caro,
+           f1(verdad_ms / tiempos[mas_caro][campo_grafico][0]),
+           f1(verdad_ms / tiempos[mas_barato][campo_grafico][0])))
+
+    md.append("## Summary by technique\n")
+    cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst"]
+    cab += ["IoU %s" % GRUPOS[g] for g in GRUPOS]
+    filas = []
+    descripcion = {f["tecnica"]: f["descripcion"] for f in filas_tecnicas}
+    for t in tecnicas:
+        a = total[t]
+        filas.append([t, descripcion[t], f3(a[0]), f3(a[1]), f3(a[2]), f3(a[3])]
+                     + [f3(por_grupo[(t, g)][0]) for g in GRUPOS])
+    md.append(tabla(cab, filas) + "\n")
+
+    md.append("## By elevation (orbit)\n")
+    md.append("![Error against elevation](calidad/error_elevacion.png)\n")
+    for indice, titulo in ((0, "IoU, mean"), (1, "IoU, worst"), (2, "colour RMS, mean"),
+                           (3, "colour RMS, worst")):
+        md.append("**%s**\n" % titulo)
+        md.append(tabla(["technique"] + ["%d°" % e for e in elevaciones],
+                        [[t] + [f3(por_elevacion[(t, e)][indice]) for e in elevaciones]
+                         for t in tecnicas]) + "\n")
+
+    md.append("## By kind of tree (orbit, mean IoU)\n")
+    md.append(tabla(["technique"] + TIPOS,
+                    [[t] + [f3(por_tipo[(t, k)][0]) for k in range(3)] for t in tecnicas]) + "\n")
+
+    md.append("## Cost\n")
+    md.append("![Error against cost](calidad/error_coste.png)\n")
+    cab = ["technique", "triangles per tree", "texture memory (KiB)"]
+    cab += ["ms/frame, %d trees (CPU ms)" % c for c in campos]
+    filas = []
+    for f in filas_tecnicas:
+        t = f["tecnica"]
+        filas.append([t, f1(float(f["triangulos"])), "%.0f" % (float(f["bytes_textura"]) / 1024)]
+                     + ["%s (%s)" % (f1(tiempos[t][c][0]), f1(tiempos[t][c][1])) for c in campos])
+    md.append(tabla(cab, filas) + "\n")
+    md.append(
+        "Frame time is wall time on a machine shared with other work; processor time counts "
+        "every thread of the process. The truth's texture memory is its leaf picture; the ways' "
+        "is the three kinds' side pictures, and the top pictures for C2 and C5.\n")
+
+    md.append("## Strips\n")
+    md.append("Each strip: the truth, then C0 to C7, left to right.\n")
+    for nombre, texto in TIRAS:
+        md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (texto, nombre, nombre))
+
+    md.append("## Machine\n")
+    md.append("%s, %d cores, %s. Raw figures: `build/calidad/` after `scripts/calidad.sh`.\n"
+              % (cpu(), os.cpu_count() or 0, platform.platform()))
+    with open(os.path.join(docs, "calidad.md"), "w") as f:
+        f.write("\n".join(md))
+
+
+if __name__ == "__main__":
+    main()

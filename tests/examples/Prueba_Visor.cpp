@@ -1,0 +1,47 @@
+// End to end: the tree viewer, run from a scratch copy of the run directory and driven through
+// the X server; what it shows is read from the last frame it saves.
+#include "Captura_Programa.h"
+#include "Entrada_X.h"
+#include "Programa.h"
+#include "Pruebas_GL.h"
+
+#include <X11/keysym.h>
+#include <cstdio>
+
+static const double LIMITE_VISOR_S = 60.0;
+static const char* const CAPTURA_VISOR = "/Visor_Arboles.BMP";
+// The overlay's title and status lines, whose figures change from run to run.
+static const int FILAS_SUPERPOSICION = 100;
+
+// Runs the viewer, presses T the given number of times, then Escape; gives the last frame.
+static std::string Ejecuta_Visor(int pulsaciones) {
+    const std::string dir = Copia_Directorio_Ejecucion();
+    t_resultado r = Ejecuta_Con_Ventana(
+        dir, "visor_arboles",
+        [&](c_entrada_x& x) {
+            for (int i = 0; i < pulsaciones; i++)
+                x.pulsa(XK_t);
+            // A few frames for the last technique to be drawn.
+            SDL_Delay(800);
+            x.pulsa(XK_Escape);
+        },
+        LIMITE_VISOR_S);
+    EXPECT_TRUE(r.ventana) << "the viewer's window never appeared; stderr: " << r.error;
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado);
+    EXPECT_EQ("", r.error);
+    return dir + CAPTURA_VISOR;
+}
+
+TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
+    const std::string verdad = Ejecuta_Visor(0);
+    const std::string c0 = Ejecuta_Visor(1);
+    const std::string vuelta = Ejecuta_Visor(9);
+    // One press: the fixed squares of C0 in place of the true trees, caption and all.
+    const long distintos = Pixeles_Distintos(verdad, c0, 0, 0);
+    EXPECT_GT(distintos, 5000) << "one press of T should change the trees";
+    // Nine presses go through the eight ways and back to the true trees.
+    EXPECT_EQ(0, Pixeles_Distintos(verdad, vuelta, 0, FILAS_SUPERPOSICION));
+    // The caption changed with the trees (the title's line is left out of the previous count).
+    EXPECT_GT(Pixeles_Distintos(verdad, c0, 16, 480 - 16), 20) << "the caption line";
+}
