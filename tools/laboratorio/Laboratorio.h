@@ -91,8 +91,9 @@ struct t_tecnica {
     std::string nombre;      // short, for tables: "verdad", "C0" ... "C7", ...
     std::string descripcion; // one line for a reader
     t_dibuja_arbol dibuja = nullptr;
-    void* datos = nullptr;      // the row's own, handed to dibuja
+    void* datos = nullptr;               // the row's own, handed to dibuja
     t_prepara_tecnica prepara = nullptr; // if set, called before each frame's trees
+    std::string leyenda;        // the viewer's caption (ISO-8859-1); empty: the demonstration's own
     float triangulos = 0.0f;    // per tree, the mean over the three kinds
     double bytes_textura = 0.0; // texture memory for all three kinds
 };

@@ -34,9 +34,9 @@ static const int PRESUPUESTO = 8;
 // at the demonstration's 25 frames a second.
 static const float PASO_FOTOGRAMA = 0.05f;
 
-// Dynamic pictures are baked at about the size the tree shows on screen, in powers of two
-// between these.
-static const int LADO_MINIMO = 16, LADO_MAXIMO = 256;
+// Dynamic pictures are baked at the size the tree's sphere shows on screen, in steps of 16
+// pixels, at least 16 and at most the window's height (the baker draws in the window).
+static const int PASO_LADO = 16, LADO_MINIMO = 16, LADO_MAXIMO = ALTO_VENTANA;
 
 // A perspective bake needs the eye outside the sphere round the tree's box; nearer than this
 // many radii the picture is baked orthographic instead.
@@ -46,20 +46,16 @@ static const float RADIOS_PERSPECTIVA = 1.05f;
 // Octahedral rows
 //----------------------------------------------------------------------------------------------
 
-struct t_fila_octaedrica {
+// The atlases of one size, one per kind, baked the first time a frame needs them.
+struct t_atlas_tamano {
     c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
-    bool mezcla;
+    bool horneado[TIPOS_ARBOL_3D];
 };
 
-// One tree through its kind's atlas.
-static void Dibuja_Octaedrica(t_laboratorio&, int tipo, void* datos) {
-    const t_fila_octaedrica& f = *static_cast<const t_fila_octaedrica*>(datos);
-    c_atlas_octaedrico* a = f.atlas[tipo];
-    a->mezcla = f.mezcla;
-    a->activa();
-    a->dibuja();
-    a->desactiva();
-}
+struct t_fila_octaedrica {
+    t_atlas_tamano* tamano;
+    bool mezcla;
+};
 
 // The box of a kind's tree set in a baker that keeps the light of the scene fixed to the tree.
 static void Prepara_Horneador(t_laboratorio& lab, int tipo, c_horneador& h) {
@@ -68,29 +64,56 @@ static void Prepara_Horneador(t_laboratorio& lab, int tipo, c_horneador& h) {
     h.luz = &lab.escena.luces[0];
 }
 
-// Bakes the atlases of one size and adds its two rows.
-static void Filas_Octaedricas(t_laboratorio& lab, t_tecnicas_por_vista& t, int n,
-                              std::vector<t_tecnica>& tecnicas) {
-    c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
+// Before a frame: the atlases of the kinds it shows baked if they are not yet, then the frame
+// cleared again, since a bake draws in the frame's corner.
+static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* datos) {
+    t_atlas_tamano& t = *static_cast<t_fila_octaedrica*>(datos)->tamano;
+    bool horneado = false;
     for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
-        atlas[k] = new c_atlas_octaedrico(n, LADO_CELDA);
-        t.atlas.push_back(atlas[k]);
+        if (t.horneado[k] || (lado == 0 && k != tipo)) continue;
         c_horneador h;
         Prepara_Horneador(lab, k, h);
-        if (!atlas[k]->hornea(h, lab.arboles[k]->lista))
-            fprintf(stderr, "laboratorio: no se pudo hornear el atlas %d de %d\n", k, n);
+        if (!t.atlas[k]->hornea(h, lab.arboles[k]->lista))
+            fprintf(stderr, "laboratorio: no se pudo hornear el atlas de %d vistas del tipo %d\n",
+                    t.atlas[k]->n, k);
+        t.horneado[k] = horneado = true;
     }
+    if (horneado) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// One tree through its kind's atlas.
+static void Dibuja_Octaedrica(t_laboratorio&, int tipo, void* datos) {
+    const t_fila_octaedrica& f = *static_cast<const t_fila_octaedrica*>(datos);
+    c_atlas_octaedrico* a = f.tamano->atlas[tipo];
+    a->mezcla = f.mezcla;
+    a->activa();
+    a->dibuja();
+    a->desactiva();
+}
+
+// The atlases of one size and its two rows.
+static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
+    t_atlas_tamano* tamano = new t_atlas_tamano;
+    for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
+        tamano->atlas[k] = new c_atlas_octaedrico(n, LADO_CELDA);
+        tamano->horneado[k] = false;
+    }
+    t.atlas.push_back(tamano);
     const double bytes = TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
+    const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
     for (bool mezcla : {false, true}) {
-        t_fila_octaedrica* f = new t_fila_octaedrica;
-        std::copy(atlas, atlas + TIPOS_ARBOL_3D, f->atlas);
-        f->mezcla = mezcla;
+        t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla};
         t.octaedricas.push_back(f);
         t_tecnica fila;
         fila.nombre = "O" + std::to_string(n) + (mezcla ? "m" : "");
-        fila.descripcion = "octahedral atlas of " + std::to_string(n) + " by " + std::to_string(n) +
-                           " views, " + (mezcla ? "the three nearest blended" : "the nearest view");
+        fila.descripcion = "octahedral atlas of " + vistas + " views, " +
+                           (mezcla ? "the three nearest blended" : "the nearest view");
+        fila.leyenda = "O" + std::to_string(n) + (mezcla ? "M" : "") +
+                       " OCTA\xC9"
+                       "DRICO " +
+                       vistas + (mezcla ? ", TRES MEZCLADAS" : ", LA M\xC1S CERCANA");
         fila.dibuja = Dibuja_Octaedrica;
+        fila.prepara = Prepara_Octaedrica;
         fila.datos = f;
         fila.triangulos = mezcla ? TRIANGULOS_DISCO : 2.0f;
         fila.bytes_textura = bytes;
@@ -123,11 +146,9 @@ struct t_fila_dinamica {
 
 // The side, in pixels, of the picture of a tree of box radius radio at distancia.
 static int Lado_Horneado(const t_fila_dinamica& f, float radio, float distancia) {
-    float pixeles = 2.0f * radio * f.pixeles_unidad / std::max(distancia, radio);
-    int lado = LADO_MINIMO;
-    while (lado < LADO_MAXIMO && lado < pixeles)
-        lado *= 2;
-    return lado;
+    const float pixeles = 2.0f * radio * f.pixeles_unidad / std::max(distancia, radio);
+    const int lado = PASO_LADO * static_cast<int>(std::ceil(pixeles / PASO_LADO));
+    return std::min(std::max(lado, LADO_MINIMO), LADO_MAXIMO);
 }
 
 // The bake of one tree of the current field from the eye's position, in perspective.
@@ -259,11 +280,13 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
         fila.nombre = "D" + std::to_string(grados);
         fila.descripcion = "dynamic impostor baked again past " + std::to_string(grados) +
                            " degrees, at most " + std::to_string(PRESUPUESTO) + " a frame";
+        fila.leyenda =
+            "D" + std::to_string(grados) + " DIN\xC1MICO, " + std::to_string(grados) + " GRADOS";
         fila.dibuja = Dibuja_Dinamica;
         fila.prepara = Prepara_Dinamica;
         fila.datos = f;
         fila.triangulos = 2.0f;
-        // The walk's 36 pictures at the largest size; nearer the mean is reported apart.
+        // The walk's 36 pictures at the largest size: a bound, most trees are smaller.
         fila.bytes_textura = ARBOLES_LADO * ARBOLES_LADO * 4.0 * LADO_MAXIMO * LADO_MAXIMO;
         tecnicas.push_back(fila);
     }
@@ -276,7 +299,7 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
     for (int n : TAMANOS_ATLAS)
-        Filas_Octaedricas(lab, t, n, tecnicas);
+        Filas_Octaedricas(t, n, tecnicas);
     Filas_Dinamicas(lab, t, tecnicas);
 }
 
@@ -310,8 +333,11 @@ void Cierra_Tecnicas_Por_Vista(t_tecnicas_por_vista& t) {
     }
     for (t_fila_octaedrica* o : t.octaedricas)
         delete o;
-    for (auto it = t.atlas.rbegin(); it != t.atlas.rend(); ++it)
+    for (auto it = t.atlas.rbegin(); it != t.atlas.rend(); ++it) {
+        for (int k = TIPOS_ARBOL_3D - 1; k >= 0; k--)
+            delete (*it)->atlas[k];
         delete *it;
+    }
     t.dinamicas.clear();
     t.octaedricas.clear();
     t.atlas.clear();

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
+struct t_atlas_tamano;
 struct t_fila_octaedrica;
 struct t_fila_dinamica;
-class c_atlas_octaedrico;
 
 struct t_tecnicas_por_vista {
-    std::vector<c_atlas_octaedrico*> atlas; // per size, per kind
+    std::vector<t_atlas_tamano*> atlas; // one per size, baked when first shown
     std::vector<t_fila_octaedrica*> octaedricas;
     std::vector<t_fila_dinamica*> dinamicas;
 };
 
-// Bakes the atlases and appends the rows to tecnicas.
+// Appends the rows to tecnicas; each atlas is baked the first time a frame shows it.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas);
 
