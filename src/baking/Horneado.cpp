@@ -354,3 +354,23 @@ bool c_horneador::escribe_png(const char* ruta) const {
     }
     return true;
 }
+
+//----------------------------------------------------------------------------------------------
+// Cells of an atlas of views
+//----------------------------------------------------------------------------------------------
+
+// Every cell at one scale: the sphere's square, whatever the direction.
+bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
+                  unsigned int id, int x, int y, float* medio_lado) {
+    t_celda_horneada& c = *static_cast<t_celda_horneada*>(datos);
+    c_horneador& h = *c.horneador;
+    std::copy(direccion, direccion + 3, h.direccion);
+    std::copy(arriba, arriba + 3, h.arriba);
+    h.ancho = h.alto = lado;
+    h.distancia = 0.0f;
+    h.marco_esfera = true;
+    if (!h.hornea(c.lista)) return false;
+    h.sube(id, x, y);
+    *medio_lado = h.medio_ancho;
+    return true;
+}

@@ -88,4 +88,18 @@ class c_horneador {
     bool escribe_png(const char* ruta) const;
 };
 
+// What Hornea_Celda bakes: a baker with its box, light and colour spread set, and the list.
+struct t_celda_horneada {
+    c_horneador* horneador;
+    unsigned int lista;
+};
+
+// Bakes one cell of an atlas of views (a cell function for the octahedral atlas); datos is a
+// t_celda_horneada. Orthographic from direccion with the picture's up along arriba, framed on
+// the square round the sphere about the box, lado pixels a side, uploaded into texture id with
+// its lower-left corner at texel (x, y); gives the square's half side in medio_lado. False when
+// the baker refuses.
+bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
+                  unsigned int id, int x, int y, float* medio_lado);
+
 #endif

@@ -6,14 +6,12 @@
 // triangle by barycentric weights, so the weights change continuously as the view turns.
 #include "Octaedrico.h"
 
-#include "Horneado.h"
 #include "Impostores.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -203,20 +201,7 @@ c_atlas_octaedrico::~c_atlas_octaedrico() {
     glDeleteTextures(1, &id_textura);
 }
 
-bool c_atlas_octaedrico::hornea(c_horneador& h, unsigned int lista) {
-    h.ancho = h.alto = lado_celda;
-    h.distancia = 0.0f;
-    h.marco_esfera = true;
-    // Bake every cell before touching the atlas, so a refused view leaves it as it was.
-    std::vector<std::vector<unsigned char>> vistas(n * n);
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) {
-            Centro_Celda_Octaedrica(i, j, n, h.direccion);
-            Arriba_Vista(h.direccion, h.arriba);
-            if (!h.hornea(lista)) return false;
-            vistas[i * n + j].swap(h.pixeles);
-        }
-    }
+bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
     const int lado = n * lado_celda;
     glBindTexture(GL_TEXTURE_2D, id_textura);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -226,13 +211,14 @@ bool c_atlas_octaedrico::hornea(c_horneador& h, unsigned int lista) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < n; j++) {
-            h.pixeles.swap(vistas[i * n + j]);
-            h.sube(id_textura, i * lado_celda, j * lado_celda);
+            float d[3], arriba[3];
+            Centro_Celda_Octaedrica(i, j, n, d);
+            Arriba_Vista(d, arriba);
+            if (!hornea(datos, d, arriba, lado_celda, id_textura, i * lado_celda, j * lado_celda,
+                        &medio_lado))
+                return false;
         }
     }
-    for (int k = 0; k < 3; k++)
-        centro[k] = h.centro[k];
-    medio_lado = h.medio_ancho;
     return true;
 }
 

@@ -66,7 +66,12 @@ void Impostor_Vista(const float* centro, const float* arriba);
 // normal towards +Z, showing the part (s0, t0) to (s1, t1) of the bound texture.
 void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1);
 
-class c_horneador;
+// Bakes the model seen from the unit direction direccion, the picture's up along arriba, into
+// the lado by lado texels of texture id_textura whose lower-left corner is texel (x, y), framed
+// on the square round the sphere about the model (so every direction has the same scale), and
+// gives that square's half side in medio_lado; false when it cannot.
+typedef bool (*t_horneado_celda)(void* datos, const float* direccion, const float* arriba, int lado,
+                                 unsigned int id_textura, int x, int y, float* medio_lado);
 
 class c_atlas_octaedrico {
   public:
@@ -81,12 +86,11 @@ class c_atlas_octaedrico {
     c_atlas_octaedrico(int n, int lado_celda);
     ~c_atlas_octaedrico();
 
-    // Bakes every cell with the baker h, which frames its box (the model's) as it is set: the
-    // view from the cell's centre direction, orthographic, on the square round the sphere about
-    // the box, so that every cell has the same scale. Sets centro and medio_lado to match. The
-    // other settings of h (light, colour spread) are the caller's; size, direction, up and
-    // framing are changed. False, and the atlas left as it was, when a view cannot be baked.
-    bool hornea(c_horneador& h, unsigned int lista);
+    // Bakes every cell through hornea, from the cell's centre direction with the vertical across
+    // it as the picture's up, and sets medio_lado to match; centro, the point the model's views
+    // were taken about, is the caller's. False, with the atlas not to be used, when a cell could
+    // not be baked.
+    bool hornea(t_horneado_celda hornea, void* datos);
 
     // Texturing (on three units for the blend) and the alpha test that cuts the background.
     void activa();

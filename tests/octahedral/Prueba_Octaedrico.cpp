@@ -308,11 +308,10 @@ TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
     const int n = 4, lado = 16;
     c_atlas_octaedrico atlas(n, lado);
     c_horneador h;
-    ASSERT_TRUE(atlas.hornea(h, lista));
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     // Framed on the sphere round the box: the same square for every cell.
     EXPECT_NEAR(std::sqrt(3.0f), atlas.medio_lado, 1e-5f);
-    const float cero[3] = {0, 0, 0};
-    EXPECT_TRUE(Cerca_Vector("centre", cero, atlas.centro, 3, 1e-6f));
 
     std::vector<unsigned char> texeles(4 * n * lado * n * lado);
     glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
@@ -354,7 +353,8 @@ TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
 TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
     c_atlas_octaedrico atlas(8, 32);
     c_horneador h;
-    ASSERT_TRUE(atlas.hornea(h, lista));
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     // Eye positions (at distance 6 from the cube), the camera's up, and the face expected at the
     // screen's centre. Below the horizon the horizon's view stands in; straight below, the view
     // from straight above.

@@ -73,7 +73,12 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
         if (t.horneado[k] || (lado == 0 && k != tipo)) continue;
         c_horneador h;
         Prepara_Horneador(lab, k, h);
-        if (!t.atlas[k]->hornea(h, lab.arboles[k]->lista))
+        t_celda_horneada a = {&h, lab.arboles[k]->lista};
+        // Views are taken about the box's centre.
+        for (int e = 0; e < 3; e++)
+            t.atlas[k]->centro[e] =
+                0.5f * (lab.arboles[k]->caja_minimo[e] + lab.arboles[k]->caja_maximo[e]);
+        if (!t.atlas[k]->hornea(Hornea_Celda, &a))
             fprintf(stderr, "laboratorio: no se pudo hornear el atlas de %d vistas del tipo %d\n",
                     t.atlas[k]->n, k);
         t.horneado[k] = horneado = true;
