@@ -96,6 +96,12 @@ int main(int argc, char* argv[]) {
         Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
     } while (!sdl->termina());
     SDL_SetEventFilter(nullptr);
+    // Presses that came with the quit, while a slow frame (one that bakes pictures) was drawn,
+    // still choose what the saved frame shows.
+    if (pulsaciones_tecnica > 0) {
+        fila = (fila + pulsaciones_tecnica) % tecnicas.size();
+        Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
+    }
 
     Captura_Pantalla(RUTA_CAPTURA);
     Cierra_Tecnicas_Por_Vista(por_vista);

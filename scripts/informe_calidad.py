@@ -108,6 +108,101 @@ def grafico_coste(puntos, arboles, destino):
     os.remove(datos)
 
 
+def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos, dinamicas):
+    """The goals set for the octahedral and dynamic impostors, met or not, with the figures."""
+    f3 = lambda x: "%.3f" % x
+    md = ["## Octahedral and dynamic impostors: the goals\n"]
+    md.append(
+        "Two later families of impostors keep the tree's look from every direction. The "
+        "**octahedral** rows (`src/octahedral/`) bake an N by N atlas of views of each kind "
+        "(N = 8, 12, 16; cells of 256 pixels, each view orthographic and framed on the sphere "
+        "round the tree's box) from the directions of a hemi-octahedral grid, and draw each tree "
+        "as one camera-facing square showing the cell of the view direction (On), or the three "
+        "nearest cells blended by their barycentric weights in one pass over three texture units, "
+        "the alpha test cutting the blended coverage (Onm). The **dynamic** rows "
+        "(`src/dynamic/`) bake each tree again, in perspective from where the eye stands and at "
+        "the size it shows on screen, whenever the eye has turned past 2, 5 or 10 degrees about "
+        "it or its distance has changed by a factor of 1.5, at most 8 bakes a frame, nearest "
+        "trees first (D2, D5, D10). Between two measured views of the walk the eye is walked at "
+        "0.05 units a frame, one update a frame, so the pictures lag as they would for a viewer "
+        "walking the path; the orbit's views are each a fresh bake.\n")
+    filas = []
+    if "O12" in total:
+        peor_e = min(elevaciones, key=lambda e: por_elevacion[("O12", e)][0])
+        v = por_elevacion[("O12", peor_e)][0]
+        modos = [t for t in total if t.startswith("C")]
+        mejor_modo_90 = max(modos, key=lambda t: por_elevacion[(t, 90)][0]) if 90 in elevaciones else None
+        texto = "lowest mean IoU %s at %d degrees; straight down %s" % (
+            f3(v), peor_e, f3(por_elevacion[("O12", 90)][0]) if 90 in elevaciones else "?")
+        if mejor_modo_90:
+            texto += " (best of the eight ways there: %s, %s)" % (
+                mejor_modo_90, f3(por_elevacion[(mejor_modo_90, 90)][0]))
+        filas.append(["Octahedral N = 12, nearest cell: IoU at least 0.9 at every elevation",
+                      texto, "met" if v >= 0.9 else "not met, short by %s" % f3(0.9 - v)])
+    if "O12m" in total and "O12" in total:
+        mejor = [e for e in elevaciones if por_elevacion[("O12m", e)][0] > por_elevacion[("O12", e)][0]]
+        ganancia = [por_elevacion[("O12m", e)][0] - por_elevacion[("O12", e)][0] for e in elevaciones]
+        filas.append(["Octahedral N = 12, blended: better still",
+                      "better at %d of %d elevations, by %s to %s; over all views %s against %s" % (
+                          len(mejor), len(elevaciones), f3(min(ganancia)), f3(max(ganancia)),
+                          f3(total["O12m"][0]), f3(total["O12"][0])),
+                      "met" if len(mejor) == len(elevaciones) else "not met at %d elevations" % (
+                          len(elevaciones) - len(mejor))])
+    refrescos = {d["tecnica"]: d for d in dinamicas}
+    if ("D5", "paseo") in por_grupo:
+        v = por_grupo[("D5", "paseo")][0]
+        r = refrescos.get("D5")
+        texto = "mean IoU %s over the walk's steps" % f3(v)
+        if r:
+            texto += "; %s bakes a frame on average, at most %s" % (r["por_fotograma"], r["maximo"])
+        filas.append(["Dynamic, 5 degrees: IoU at least 0.95 in the walk", texto,
+                      "met" if v >= 0.95 else "not met, short by %s" % f3(0.95 - v)])
+    mayor = max(campos)
+    for t in ("O12", "O12m"):
+        if t in tiempos and mayor in tiempos[t]:
+            ms, verdad = tiempos[t][mayor][0], tiempos["verdad"][mayor][0]
+            filas.append(["Cost, %s: %d trees at no more than a tenth of the true trees' frame" % (t, mayor),
+                          "%.1f ms against %.1f ms: %.3f of it" % (ms, verdad, ms / verdad),
+                          "met" if ms <= verdad / 10 else "not met, %.1f times the goal" % (ms / (verdad / 10))])
+    md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
+
+    # Why, in figures: what a picture baked from the very view reaches, and the walk step by step.
+    if ("D2", "orbita") in por_grupo and ("O12", "orbita") in por_grupo:
+        md.append(
+            "\nThe ceiling: in the orbit every dynamic picture is baked from the very view being "
+            "measured, at the size the tree shows, and still reaches a mean IoU of only %s (D2): "
+            "the leaves at the crown's edge are a pixel or two wide, and a picture resampled onto "
+            "a square and cut at half alpha moves many of them by a pixel. The octahedral cells "
+            "add to that their magnification (256 texels for a sphere about 450 pixels across), "
+            "the turn between the view and the nearest cell's direction (up to about %d degrees "
+            "for N = 12) and orthographic pictures against the perspective camera 4.5 units away: "
+            "O12 reaches %s in the orbit, O16 %s, O8 %s.\n" % (
+                f3(por_grupo[("D2", "orbita")][0]), round(127 / 12),
+                f3(por_grupo[("O12", "orbita")][0]),
+                f3(por_grupo[("O16", "orbita")][0]) if ("O16", "orbita") in por_grupo else "?",
+                f3(por_grupo[("O8", "orbita")][0]) if ("O8", "orbita") in por_grupo else "?"))
+    pasos = defaultdict(dict)
+    for f in medidas:
+        if f["grupo"] == "paseo":
+            pasos[int(f["paso"])][f["tecnica"]] = float(f["iou"])
+    mostradas = [t for t in ("C3", "O12", "O12m", "D2", "D5", "D10") if t in total]
+    if pasos:
+        md.append(
+            "\nThe walk step by step (IoU). Steps 9 to 11 and 21 to 23 look out of the field at "
+            "nothing; where a tree stands within reach of the eye (the corridors pass one unit "
+            "from the trunks, inside the sphere round the crown) no flat picture can stand in for "
+            "it, and a dynamic bake from inside the sphere falls back to an orthographic one.\n")
+        md.append(tabla(["step"] + mostradas,
+                        [[p] + [f3(pasos[p][t]) for t in mostradas] for p in sorted(pasos)]) + "\n")
+    if dinamicas:
+        md.append("\nBakes of the dynamic rows in the walk:\n")
+        md.append(tabla(["technique", "threshold (degrees)", "frames", "bakes", "bakes a frame",
+                         "most in a frame"],
+                        [[d["tecnica"], d["umbral"], d["fotogramas"], d["refrescos"],
+                          d["por_fotograma"], d["maximo"]] for d in dinamicas]) + "\n")
+    return md
+
+
 def cpu():
     try:
         with open("/proc/cpuinfo") as f:
@@ -224,6 +319,11 @@ def main():
            f1(verdad_ms / tiempos[mas_caro][campo_grafico][0]),
            f1(verdad_ms / tiempos[mas_barato][campo_grafico][0])))
 
+    ruta_dinamicas = os.path.join(figuras, "dinamicas.tsv")
+    dinamicas = lee_tsv(ruta_dinamicas) if os.path.exists(ruta_dinamicas) else []
+    md += objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos,
+                    dinamicas)
+
     md.append("## Summary by technique\n")
     cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst"]
     cab += ["IoU %s" % GRUPOS[g] for g in GRUPOS]
@@ -264,7 +364,7 @@ def main():
         "is the three kinds' side pictures, and the top pictures for C2 and C5.\n")
 
     md.append("## Strips\n")
-    md.append("Each strip: the truth, then C0 to C7, left to right.\n")
+    md.append("Each strip: the truth, then %s, left to right.\n" % ", ".join(tecnicas))
     for nombre, texto in TIRAS:
         md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (texto, nombre, nombre))
 

@@ -35,7 +35,7 @@ static std::string Ejecuta_Visor(int pulsaciones) {
 
 // Rows of the viewer: the true trees, the eight ways, the octahedral atlases of 8, 12 and 16
 // (nearest and blended), the dynamic impostors at 2, 5 and 10 degrees.
-static const int FILAS_VISOR = 18, FILA_O12 = 11, FILA_D5 = 16;
+static const int FILAS_VISOR = 18, FILA_O8 = 9, FILA_D5 = 16;
 
 TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
     const std::string verdad = Ejecuta_Visor(0);
@@ -52,11 +52,13 @@ TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
 
 TEST(Visor, SwitchesToTheOctahedralAndDynamicImpostors) {
     const std::string verdad = Ejecuta_Visor(0);
-    for (int fila : {FILA_O12, FILA_D5}) {
-        const std::string otra = Ejecuta_Visor(fila);
-        SCOPED_TRACE(fila == FILA_O12 ? "O12" : "D5");
-        EXPECT_GT(Pixeles_Distintos(verdad, otra, 0, FILAS_SUPERPOSICION), 1000)
+    const std::string o8 = Ejecuta_Visor(FILA_O8), d5 = Ejecuta_Visor(FILA_D5);
+    for (const std::string* otra : {&o8, &d5}) {
+        SCOPED_TRACE(otra == &o8 ? "O8" : "D5");
+        EXPECT_GT(Pixeles_Distintos(verdad, *otra, 0, FILAS_SUPERPOSICION), 1000)
             << "the trees drawn another way";
-        EXPECT_GT(Pixeles_Distintos(verdad, otra, 16, 480 - 16), 20) << "the caption line";
+        EXPECT_GT(Pixeles_Distintos(verdad, *otra, 16, 480 - 16), 20) << "the caption line";
     }
+    // Each stops on its own row, caption and all.
+    EXPECT_GT(Pixeles_Distintos(o8, d5, 16, 480 - 16), 20) << "the two captions";
 }
