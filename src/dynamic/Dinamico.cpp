@@ -1,5 +1,5 @@
 // Dinamico: the bookkeeping of dynamic impostors (which pictures no longer serve, which of them
-// to bake this frame) and their drawing on camera-facing squares.
+// to bake this frame) and their drawing on the squares the pictures were baked on.
 #include "Dinamico.h"
 
 #include "Octaedrico.h"
@@ -26,6 +26,7 @@ static const float CORTE_ALFA = 0.5f;
 // Functions
 //----------------------------------------------------------------------------------------------
 
+// The field's arrays and one texture name per tree, nothing baked yet.
 c_impostores_dinamicos::c_impostores_dinamicos(int n, const float* c, t_horneado h, void* datos)
     : num_arboles(n), centros(new float[3 * n]), medio_lado(new float[n]),
       id_texturas(new unsigned int[n]), direcciones(new float[3 * n]), distancias(new float[n]),
@@ -39,6 +40,7 @@ c_impostores_dinamicos::c_impostores_dinamicos(int n, const float* c, t_horneado
     glGenTextures(n, id_texturas);
 }
 
+// Releases the textures, then the arrays.
 c_impostores_dinamicos::~c_impostores_dinamicos() {
     glDeleteTextures(num_arboles, id_texturas);
     delete[] horneado;
@@ -56,6 +58,7 @@ static float Hacia_Ojo(const float* centro, const float* ojo, float* v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+// No picture, a distance out of its factor, or an angle past the threshold.
 bool c_impostores_dinamicos::caducado(int arbol, const float* ojo) const {
     if (!horneado[arbol]) return true;
     float v[3];
@@ -70,6 +73,7 @@ bool c_impostores_dinamicos::caducado(int arbol, const float* ojo) const {
     return angulo > umbral_grados;
 }
 
+// The stale trees sorted by distance, the nearest baked within the budget.
 int c_impostores_dinamicos::actualiza(const float* ojo) {
     std::vector<std::pair<float, int>> pendientes;
     for (int a = 0; a < num_arboles; a++) {
@@ -100,6 +104,7 @@ int c_impostores_dinamicos::actualiza(const float* ojo) {
     return n;
 }
 
+// Texturing with the picture's own colours, cut at half alpha.
 void c_impostores_dinamicos::activa() {
     // The picture carries its own light; the scene's fog still applies after texturing.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -108,11 +113,13 @@ void c_impostores_dinamicos::activa() {
     glEnable(GL_TEXTURE_2D);
 }
 
+// Undoes the enables of activa.
 void c_impostores_dinamicos::desactiva() {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
 }
 
+// The tree's square in the plane its picture was baked in.
 void c_impostores_dinamicos::dibuja(int arbol) {
     if (!horneado[arbol]) return;
     float arriba[3];

@@ -26,7 +26,7 @@ class c_impostores_dinamicos {
   public:
     int num_arboles;
     float* centros;    // 3 floats per tree: the point the views are taken about
-    float* medio_lado; // half side of each tree's square
+    float* medio_lado; // half side of each tree's square, as its bake gave it
     unsigned int* id_texturas;
     float* direcciones;     // 3 floats per tree: the direction of its current picture
     float* distancias;      // the eye's distance when it was baked

@@ -28,6 +28,7 @@ static const float GRADOS = 57.29577951f;
 // Mapping
 //----------------------------------------------------------------------------------------------
 
+// Onto the octahedron, then the diamond turned into the square.
 void Coordenadas_Octaedricas(const float* d, float* u, float* w) {
     // Below the horizon the vertical part is dropped, which leaves the horizon's direction.
     float y = std::max(d[1], 0.0f);
@@ -44,6 +45,7 @@ void Coordenadas_Octaedricas(const float* d, float* u, float* w) {
     *w = px - pz;
 }
 
+// Back from the square to the diamond, lifted onto the octahedron and made unit length.
 void Direccion_Octaedrica(float u, float w, float* d) {
     float px = (u + w) / 2.0f, pz = (u - w) / 2.0f;
     d[0] = px;
@@ -58,6 +60,7 @@ static int Indice(float c, int n) {
     return std::min(std::max(k, 0), n - 1);
 }
 
+// The cell the direction's point of the square falls in.
 void Celda_Octaedrica(const float* d, int n, int* i, int* j) {
     float u, w;
     Coordenadas_Octaedricas(d, &u, &w);
@@ -70,10 +73,12 @@ static float Centro(int k, int n) {
     return (2.0f * k + 1.0f) / n - 1.0f;
 }
 
+// The direction through the centre of the cell's square.
 void Centro_Celda_Octaedrica(int i, int j, int n, float* d) {
     Direccion_Octaedrica(Centro(i, n), Centro(j, n), d);
 }
 
+// The triangle of cell centres round the direction's point, weighted barycentrically.
 void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla) {
     float u, w;
     Coordenadas_Octaedricas(d, &u, &w);
@@ -106,6 +111,7 @@ void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla) {
 // Drawing
 //----------------------------------------------------------------------------------------------
 
+// The vertical made perpendicular to the view.
 void Arriba_Vista(const float* d, float* arriba) {
     float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (l == 0.0f || std::sqrt(d[0] * d[0] + d[2] * d[2]) <= SIN_HORIZONTAL * l) {
@@ -120,6 +126,7 @@ void Arriba_Vista(const float* d, float* arriba) {
     Normaliza(arriba);
 }
 
+// The eye-space origin taken back through the model-view matrix.
 void Ojo_Local(float* ojo) {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
@@ -134,6 +141,7 @@ void Ojo_Local(float* ojo) {
         ojo[r] = -(inv[3 * r] * m[12] + inv[3 * r + 1] * m[13] + inv[3 * r + 2] * m[14]) / det;
 }
 
+// The baking camera's axes, multiplied into the model-view matrix.
 void Plano_Vista(const float* centro, const float* direccion, const float* arriba) {
     float z[3] = {direccion[0], direccion[1], direccion[2]},
           y[3] = {arriba[0], arriba[1], arriba[2]}, x[3];
@@ -156,6 +164,7 @@ static float Giro_Vista(const float* m, const float* arriba) {
     return std::atan2(-ax, ay);
 }
 
+// The spherical transform at the centre, turned about the eye's axis, the model's scale kept.
 void Impostor_Vista(const float* centro, const float* arriba) {
     glTranslatef(centro[0], centro[1], centro[2]);
     float m[16];
@@ -167,6 +176,7 @@ void Impostor_Vista(const float* centro, const float* arriba) {
     glScalef(escala, escala, escala);
 }
 
+// One textured quad, counter-clockwise from the bottom left.
 void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1) {
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 0.0f, 1.0f);
@@ -191,16 +201,19 @@ static const float CORTE_ALFA = 0.5f;
 // Sides of the polygon the blend is drawn on.
 static const int LADOS_DISCO = 32;
 
+// An empty atlas with its texture name.
 c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
     : n(n_), lado_celda(lado), id_textura(0), centro{0.0f, 0.0f, 0.0f}, medio_lado(1.0f),
       mezcla(false) {
     glGenTextures(1, &id_textura);
 }
 
+// Releases the texture.
 c_atlas_octaedrico::~c_atlas_octaedrico() {
     glDeleteTextures(1, &id_textura);
 }
 
+// Sizes the texture, then has every cell baked into its place.
 bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
     const int lado = n * lado_celda;
     glBindTexture(GL_TEXTURE_2D, id_textura);
@@ -253,6 +266,7 @@ static void Prepara_Unidad(int u, unsigned int id_textura) {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
 }
 
+// Unit 0 last, so it is the active unit when drawing starts.
 void c_atlas_octaedrico::activa() {
     int unidades = mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--)
@@ -261,6 +275,7 @@ void c_atlas_octaedrico::activa() {
     glEnable(GL_ALPHA_TEST);
 }
 
+// Undoes the enables of activa, unit 0 last.
 void c_atlas_octaedrico::desactiva() {
     int unidades = mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--) {
@@ -280,6 +295,7 @@ static void Coordenadas_Celda(const c_atlas_octaedrico& a, int i, int j, float a
     *t = (j + 0.5f + medio * (sn * x + c * y)) / a.n;
 }
 
+// Picks the cell or cells from the eye and draws the square or the blended disc.
 void c_atlas_octaedrico::dibuja() {
     float ojo[3];
     Ojo_Local(ojo);

@@ -7,7 +7,8 @@
 // degrees (u = px + pz, w = px - pz) makes it the square [-1, 1]^2, which an N by N grid divides
 // into cells: (i, j) = (floor((u + 1) / 2 * N), floor((w + 1) / 2 * N)). Straight up is the centre
 // of the grid and the horizon its border; a direction below the horizon takes the cell of the
-// horizon beneath it.
+// horizon beneath it, and straight down, which has none, the cell of straight up (the same
+// outline, mirrored).
 //
 // The atlas (c_atlas_octaedrico) holds an n by n grid of views of one model in one texture, cell
 // (i, j) at columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the

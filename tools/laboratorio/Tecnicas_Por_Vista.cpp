@@ -301,6 +301,7 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
 // The rows
 //----------------------------------------------------------------------------------------------
 
+// The six octahedral rows, then the three dynamic ones.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
     for (int n : TAMANOS_ATLAS)
@@ -308,6 +309,7 @@ void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
     Filas_Dinamicas(lab, t, tecnicas);
 }
 
+// One line per dynamic row, in the file and on standard output.
 void Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir) {
     FILE* f = fopen((dir + "/dinamicas.tsv").c_str(), "w");
     if (f == nullptr) {
@@ -330,6 +332,7 @@ void Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir) {
     fclose(f);
 }
 
+// Pictures and rows released, the atlases last.
 void Cierra_Tecnicas_Por_Vista(t_tecnicas_por_vista& t) {
     for (t_fila_dinamica* d : t.dinamicas) {
         for (auto& c : d->campos)
