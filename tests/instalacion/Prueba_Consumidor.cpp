@@ -1,0 +1,201 @@
+// The framework as a user gets it: installed into a scratch prefix, or taken in as a subproject,
+// and a small program of the user's (tests/consumidor/) built against it in each of the ways the
+// guide gives, then run on the display, quit with Escape and its screenshot probed.
+//
+// One install of this build serves the package and pkg-config cases; the subproject cases build
+// the framework's libraries again from this source folder, and the shared case builds and
+// installs them as shared libraries.
+#include "Captura_Programa.h"
+#include "Entrada_X.h"
+#include "Programa.h"
+#include "Pruebas_GL.h"
+
+#include <X11/keysym.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+// Time allowed for a run that should end on a quit request.
+static const double LIMITE_S = 30.0;
+
+// Lines of a failed command's output shown in the failure message.
+static const int LINEAS_REGISTRO = 30;
+
+//----------------------------------------------------------------------------------------------
+// Commands
+//----------------------------------------------------------------------------------------------
+
+// The last lines of a file.
+static std::string Final_De(const std::string& ruta) {
+    std::ifstream f(ruta);
+    std::vector<std::string> lineas;
+    for (std::string l; std::getline(f, l);)
+        lineas.push_back(l);
+    std::ostringstream s;
+    for (size_t i = lineas.size() > LINEAS_REGISTRO ? lineas.size() - LINEAS_REGISTRO : 0;
+         i < lineas.size(); i++)
+        s << lineas[i] << "\n";
+    return s.str();
+}
+
+// Runs a shell command with its output appended to the log, saying on failure what ran and how
+// it ended.
+static ::testing::AssertionResult Ejecuta(const std::string& orden, const std::string& registro) {
+    const int estado = std::system((orden + " >>'" + registro + "' 2>&1").c_str());
+    if (estado == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "failed (" << estado << "): " << orden << "\n"
+                                         << Final_De(registro);
+}
+
+// A path in single quotes for the shell.
+static std::string Q(const std::string& ruta) {
+    return "'" + ruta + "'";
+}
+
+//----------------------------------------------------------------------------------------------
+// Fixture: one install of this build for the whole program
+//----------------------------------------------------------------------------------------------
+
+class Consumidor : public ::testing::Test {
+  protected:
+    static std::string raiz;    // scratch folder of the whole program
+    static std::string prefijo; // where this build is installed
+    static ::testing::AssertionResult instalado;
+
+    static void SetUpTestSuite() {
+        raiz = Directorio_Temporal();
+        prefijo = raiz + "/prefijo";
+        instalado = Ejecuta(std::string(CMAKE) + " --install " + Q(IMPOSTORES_BINARIOS) +
+                                " --prefix " + Q(prefijo),
+                            raiz + "/instalacion.log");
+    }
+
+    // Configures and builds the consumer project in a folder of its own with the given options;
+    // the path of the program, or "" after a failure reported to the test.
+    static std::string Construye(const std::string& nombre, const std::string& opciones) {
+        const std::string dir = raiz + "/" + nombre;
+        const std::string registro = dir + ".log";
+        if (!Comprueba(Ejecuta(std::string(CMAKE) + " -S " + Q(CONSUMIDOR) + " -B " + Q(dir) +
+                                   " -DIMPOSTORES_FUENTES=" + Q(IMPOSTORES_FUENTES) + " " +
+                                   opciones,
+                               registro)) ||
+            !Comprueba(Ejecuta(std::string(CMAKE) + " --build " + Q(dir) + " -j2", registro)))
+            return "";
+        return dir + "/consumidor";
+    }
+
+    // Reports a failed step to the test and says whether it went well.
+    static bool Comprueba(const ::testing::AssertionResult& r) {
+        EXPECT_TRUE(r);
+        return r;
+    }
+
+    // Runs the program in a copy of the installed data, quits it with Escape, and probes its
+    // screenshot: the red square in the middle, the environment box around it, the white text
+    // at the top left.
+    static void Ejecuta_Y_Comprueba(const std::string& programa) {
+        ASSERT_TRUE(instalado);
+        ASSERT_NE("", programa);
+        const std::string dir = Directorio_Temporal();
+        fs::copy(prefijo + "/share/impostores", dir, fs::copy_options::recursive);
+        fs::copy_file(programa, dir + "/consumidor");
+        t_resultado r = Ejecuta_Con_Ventana(
+            dir, "consumidor",
+            [](c_entrada_x& x) {
+                x.mueve(320, 240);
+                x.pulsa(XK_Escape);
+            },
+            LIMITE_S);
+        ASSERT_TRUE(r.ventana) << "the program's window never appeared; stderr: " << r.error;
+        EXPECT_TRUE(r.termino);
+        EXPECT_EQ(0, r.estado);
+        EXPECT_EQ("", r.error);
+
+        const std::string captura = dir + "/Consumidor.BMP";
+        EXPECT_TRUE(Pixel_Captura(captura, 320, 240, 255, 0, 0));
+        // The lower half, around the square: the box's pictures.
+        EXPECT_TRUE(Zona_Con_Imagen(captura, 0, 240, 640, 240, 20));
+        const long blancos = Pixeles_Que(captura, 10, 10, 130, 16, [](int r, int g, int b) {
+            return r > 200 && g > 200 && b > 200;
+        });
+        EXPECT_LE(100, blancos) << "the white text is missing from rows 10 to 25";
+    }
+};
+
+std::string Consumidor::raiz;
+std::string Consumidor::prefijo;
+::testing::AssertionResult Consumidor::instalado = ::testing::AssertionFailure();
+
+//----------------------------------------------------------------------------------------------
+// The ways to link
+//----------------------------------------------------------------------------------------------
+
+TEST_F(Consumidor, InstallHoldsTheLibrariesThePublicHeadersThePackageAndTheData) {
+    ASSERT_TRUE(instalado);
+    const char* const esperados[] = {
+        "include/impostores/SDL_con_OpenGL.h",
+        "include/impostores/Fuentes_Bitmap.h",
+        "include/impostores/Texturas_2D.h",
+        "include/impostores/Impostores.h",
+        "lib/libimpostores_frame.a",
+        "lib/cmake/Impostores/ImpostoresConfig.cmake",
+        "lib/cmake/Impostores/ImpostoresConfigVersion.cmake",
+        "lib/pkgconfig/impostores.pc",
+        "share/impostores/Imagen/Icono/Icono.png",
+        "share/impostores/Fuentes/Arial_256.png",
+        "share/impostores/Imagen/Entorno/negative_z.jpg",
+    };
+    for (const char* e : esperados)
+        EXPECT_TRUE(fs::exists(prefijo + "/" + e)) << "not installed: " << e;
+    // Internal headers stay out: the camera steps of the frame controller, the demonstration.
+    EXPECT_FALSE(fs::exists(prefijo + "/include/impostores/Camara.h"));
+    EXPECT_FALSE(fs::exists(prefijo + "/include/impostores/Escena.h"));
+}
+
+TEST_F(Consumidor, FindPackage) {
+    Ejecuta_Y_Comprueba(Construye("paquete", "-DCMAKE_PREFIX_PATH=" + Q(prefijo)));
+}
+
+TEST_F(Consumidor, AddSubdirectoryBesideTargetsNamedSdlTextAndImage) {
+    Ejecuta_Y_Comprueba(Construye("subdirectorio", "-DCONSUMIDOR_MODO=subdirectorio"));
+}
+
+TEST_F(Consumidor, FetchContentWithSharedLibraries) {
+    Ejecuta_Y_Comprueba(
+        Construye("fetchcontent", "-DCONSUMIDOR_MODO=fetchcontent -DBUILD_SHARED_LIBS=ON"));
+}
+
+TEST_F(Consumidor, PkgConfigWithAPlainCompilerCommand) {
+    ASSERT_TRUE(instalado);
+    const std::string programa = raiz + "/pkgconfig/consumidor";
+    fs::create_directories(raiz + "/pkgconfig");
+    const std::string pc = "PKG_CONFIG_PATH=" + Q(prefijo + "/lib/pkgconfig") + " ";
+    ASSERT_TRUE(Ejecuta(std::string(COMPILADOR) + " " + Q(CONSUMIDOR) + "/consumidor.cpp -o " +
+                            Q(programa) + " $(" + pc + PKG_CONFIG + " --cflags --libs impostores)",
+                        raiz + "/pkgconfig.log"));
+    Ejecuta_Y_Comprueba(programa);
+}
+
+TEST_F(Consumidor, FindPackageOfASharedInstall) {
+    // The libraries alone, shared, installed into a prefix of their own: the program finds them
+    // through its run path, and they find one another beside themselves.
+    const std::string construccion = raiz + "/compartidas";
+    const std::string otro_prefijo = raiz + "/prefijo_compartidas";
+    const std::string registro = construccion + ".log";
+    ASSERT_TRUE(
+        Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " + Q(construccion) +
+                    " -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON -DIMPOSTORES_EJEMPLOS=OFF"
+                    " -DIMPOSTORES_DATOS=OFF -DIMPOSTORES_TESTS=OFF -DIMPOSTORES_BENCH=OFF",
+                registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(construccion) + " -j2", registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(construccion) + " --prefix " +
+                            Q(otro_prefijo),
+                        registro));
+    EXPECT_TRUE(fs::exists(otro_prefijo + "/lib/libimpostores_frame.so"));
+    EXPECT_FALSE(fs::exists(otro_prefijo + "/share/impostores"))
+        << "the data was installed though it was not generated";
+    Ejecuta_Y_Comprueba(Construye("paquete_compartidas", "-DCMAKE_PREFIX_PATH=" + Q(otro_prefijo)));
+}
