@@ -125,7 +125,9 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
         "it or its distance has changed by a factor of 1.5, at most 8 bakes a frame, nearest "
         "trees first (D2, D5, D10). Between two measured views of the walk the eye is walked at "
         "0.05 units a frame, one update a frame, so the pictures lag as they would for a viewer "
-        "walking the path; the orbit's views are each a fresh bake.\n")
+        "walking the path. In the orbit each view updates the pictures once: its views are 15 "
+        "degrees of azimuth apart, which at 60 and 75 degrees of elevation is a turn of less "
+        "than 10 and 5 degrees, so there D10 and D5 keep the previous view's picture.\n")
     filas = []
     if "O12" in total:
         peor_e = min(elevaciones, key=lambda e: por_elevacion[("O12", e)][0])
@@ -137,7 +139,7 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
         if mejor_modo_90:
             texto += " (best of the eight ways there: %s, %s)" % (
                 mejor_modo_90, f3(por_elevacion[(mejor_modo_90, 90)][0]))
-        filas.append(["Octahedral N = 12, nearest cell: IoU at least 0.9 at every elevation",
+        filas.append(["Octahedral N = 12, nearest cell: IoU at least 0.9 at every elevation of the orbit",
                       texto, "met" if v >= 0.9 else "not met, short by %s" % f3(0.9 - v)])
     if "O12m" in total and "O12" in total:
         mejor = [e for e in elevaciones if por_elevacion[("O12m", e)][0] > por_elevacion[("O12", e)][0]]
@@ -166,6 +168,24 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
                           "met" if ms <= verdad / 10 else "not met, %.1f times the goal" % (ms / (verdad / 10))])
     md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
 
+    # The walk without the steps that look at nothing, and what a smaller lag gives.
+    vacios = {f["paso"] for f in medidas if f["grupo"] == "paseo" and int(f["union"]) == 0}
+    con_arboles = lambda t: [float(f["iou"]) for f in medidas if f["grupo"] == "paseo"
+                             and f["tecnica"] == t and f["paso"] not in vacios]
+    if ("D5", "paseo") in por_grupo:
+        md.append(
+            "\nThe walk's mean counts %d steps that look out of the field at nothing (IoU 1 for "
+            "every technique); over the %d steps that see trees D5 reaches %s, D2 %s, D10 %s, "
+            "O12 %s.\n" % (len(vacios), len(con_arboles("D5")), f3(media(con_arboles("D5"))),
+                            f3(media(con_arboles("D2"))), f3(media(con_arboles("D10"))),
+                            f3(media(con_arboles("O12")))))
+    if "O12m" in tiempos and "O12" in tiempos and mayor in tiempos["O12m"]:
+        md.append(
+            "\nThe blend's cost: each pixel of its square samples three texels of the atlas and "
+            "combines them, on a disc of 30 triangles; on the software renderer that makes O12m "
+            "%.1f times as dear as O12 for %d trees. The nearest cell is the one that meets the "
+            "goal of a tenth.\n" % (tiempos["O12m"][mayor][0] / tiempos["O12"][mayor][0], mayor))
+
     # Why, in figures: what a picture baked from the very view reaches, and the walk step by step.
     if ("D2", "orbita") in por_grupo and ("O12", "orbita") in por_grupo:
         md.append(
@@ -190,8 +210,12 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
         md.append(
             "\nThe walk step by step (IoU). Steps 9 to 11 and 21 to 23 look out of the field at "
             "nothing; where a tree stands within reach of the eye (the corridors pass one unit "
-            "from the trunks, inside the sphere round the crown) no flat picture can stand in for "
-            "it, and a dynamic bake from inside the sphere falls back to an orthographic one.\n")
+            "from the trunks, inside the sphere round the crown: steps 8, 15, 19, 20) no flat "
+            "picture can stand in for it, and a dynamic bake from inside the sphere falls back to "
+            "an orthographic one. Elsewhere the dynamic pictures lose to the ceiling above and to "
+            "their lag: a picture serves until the view has turned past the threshold, and with "
+            "8 bakes a frame the farther of many stale trees wait their turn; D2 pays for its "
+            "smaller lag with more bakes (below).\n")
         md.append(tabla(["step"] + mostradas,
                         [[p] + [f3(pasos[p][t]) for t in mostradas] for p in sorted(pasos)]) + "\n")
     if dinamicas:
