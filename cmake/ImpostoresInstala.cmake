@@ -40,8 +40,8 @@ string(REGEX REPLACE "/$" "" IMPOSTORES_PC_PREFIJO "${IMPOSTORES_PC_PREFIJO}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/impostores.pc.in ${PROJECT_BINARY_DIR}/impostores.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/impostores.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The files a program on the framework reads: the frame controller's icon, the overlay's font
-# and the environment's faces.
+# The files a program on the framework reads: the frame controller's icon, the overlay's font,
+# the environment's faces and the 3D trees' leaf.
 if(IMPOSTORES_DATOS)
   install(FILES ${IMPOSTORES_RUN_DIR}/Imagen/Icono/Icono.png
           DESTINATION ${IMPOSTORES_INSTALL_DATADIR}/Imagen/Icono)
@@ -51,4 +51,6 @@ if(IMPOSTORES_DATOS)
   list(TRANSFORM caras PREPEND ${IMPOSTORES_RUN_DIR}/Imagen/Entorno/)
   list(TRANSFORM caras APPEND .jpg)
   install(FILES ${caras} DESTINATION ${IMPOSTORES_INSTALL_DATADIR}/Imagen/Entorno)
+  install(FILES ${IMPOSTORES_RUN_DIR}/Imagen/Arboles/Hoja.png
+          DESTINATION ${IMPOSTORES_INSTALL_DATADIR}/Imagen/Arboles)
 endif()

@@ -79,6 +79,8 @@ int main(int argc, char* argv[]) {
     Rasteriza_En_Este_Hilo();
 
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
+    // At once, before the slow set-up: a press made meanwhile is counted when SDL reads it.
+    SDL_SetEventFilter(Cuenta_Pulsaciones);
     c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
@@ -88,7 +90,6 @@ int main(int argc, char* argv[]) {
     for (int e = 0; e < 3; e++)
         sdl->posicion_camara[e] = OJO[e];
 
-    SDL_SetEventFilter(Cuenta_Pulsaciones);
     size_t fila = 0;
     do {
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();

@@ -20,6 +20,9 @@ pantalla_virtual
 
 salida="$build/calidad"
 rm -rf "$salida"
+mkdir -p "$salida"
+cat /proc/loadavg >"$salida/carga_antes.txt"
 (cd "$build/run" && ./laboratorio "$salida" "$@")
+cat /proc/loadavg >"$salida/carga_despues.txt"
 python3 "$raiz/scripts/informe_calidad.py" "$salida" "$raiz/docs"
 echo "Report: $raiz/docs/calidad.md"

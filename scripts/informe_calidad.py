@@ -36,7 +36,8 @@ def media(v):
 
 
 def resumen(filas, clave):
-    """(mean IoU, worst IoU, mean RMS, worst RMS, n) of the rows grouped by clave(row)."""
+    """(mean IoU, worst IoU, mean RMS, worst RMS, n, mean RMS where both cover) of the rows
+    grouped by clave(row)."""
     grupos = defaultdict(list)
     for f in filas:
         grupos[clave(f)].append(f)
@@ -44,7 +45,8 @@ def resumen(filas, clave):
     for k, g in grupos.items():
         iou = [float(f["iou"]) for f in g]
         rms = [float(f["error_rms"]) for f in g]
-        r[k] = (media(iou), min(iou), media(rms), max(rms), len(g))
+        comun = [float(f["error_rms_comun"]) for f in g if float(f["iou"]) > 0]
+        r[k] = (media(iou), min(iou), media(rms), max(rms), len(g), media(comun))
     return r
 
 
@@ -87,7 +89,7 @@ def grafico_elevacion(por_elevacion, tecnicas, elevaciones, destino):
 
 
 def grafico_coste(puntos, arboles, destino):
-    """Mean RMS error over every view against the frame time of a field, one point per technique."""
+    """Mean IoU over every view against the processor time of a frame, one point per technique."""
     datos = destino + ".dat"
     with open(datos, "w") as f:
         for t, ms, rms in puntos:
@@ -95,12 +97,12 @@ def grafico_coste(puntos, arboles, destino):
     ordenes = "\n".join([
         "set terminal png size 800,500 noenhanced",
         "set output '%s'" % destino,
-        "set title 'Error against cost: mean over every view, frame time for %d trees'" % arboles,
-        "set xlabel 'ms per frame, %d trees (log scale)'" % arboles,
-        "set ylabel 'mean colour RMS error'",
+        "set title 'Silhouette against cost: mean over every view, a frame of %d trees'" % arboles,
+        "set xlabel 'processor ms per frame, %d trees (log scale)'" % arboles,
+        "set ylabel 'mean silhouette IoU (1 = same)'",
         "set logscale x",
         "set grid",
-        "set yrange [0:*]",
+        "set yrange [0:1.05]",
         "set offsets graph 0.05, graph 0.1, graph 0.05, graph 0.05",
         "plot '%s' using 1:2 with points pt 7 ps 1.5 notitle, '' using 1:2:3 with labels offset 1.5,0.7 notitle" % datos,
     ])
@@ -162,9 +164,11 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
     mayor = max(campos)
     for t in ("O12", "O12m"):
         if t in tiempos and mayor in tiempos[t]:
-            ms, verdad = tiempos[t][mayor][0], tiempos["verdad"][mayor][0]
+            # Judged on processor time, as the cost table is; the frame's wall time beside it.
+            ms, verdad = tiempos[t][mayor][1], tiempos["verdad"][mayor][1]
             filas.append(["Cost, %s: %d trees at no more than a tenth of the true trees' frame" % (t, mayor),
-                          "%.1f ms against %.1f ms: %.3f of it" % (ms, verdad, ms / verdad),
+                          "%.1f processor ms against %.1f: %.3f of it (wall %.1f ms against %.1f)" % (
+                              ms, verdad, ms / verdad, tiempos[t][mayor][0], tiempos["verdad"][mayor][0]),
                           "met" if ms <= verdad / 10 else "not met, %.1f times the goal" % (ms / (verdad / 10))])
     md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
 
@@ -184,7 +188,7 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
             "\nThe blend's cost: each pixel of its square samples three texels of the atlas and "
             "combines them, on a disc of 30 triangles; on the software renderer that makes O12m "
             "%.1f times as dear as O12 for %d trees. The nearest cell is the one that meets the "
-            "goal of a tenth.\n" % (tiempos["O12m"][mayor][0] / tiempos["O12"][mayor][0], mayor))
+            "goal of a tenth.\n" % (tiempos["O12m"][mayor][1] / tiempos["O12"][mayor][1], mayor))
 
     # Why, in figures: what a picture baked from the very view reaches, and the walk step by step.
     if ("D2", "orbita") in por_grupo and ("O12", "orbita") in por_grupo:
@@ -226,6 +230,14 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
                           d["por_fotograma"], d["maximo"]] for d in dinamicas]) + "\n")
     return md
 
+def carga(ruta):
+    """The first three figures of a load reading, or "?"."""
+    try:
+        with open(ruta) as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "?"
+
 
 def cpu():
     try:
@@ -263,26 +275,30 @@ def main():
     campo_grafico = 576 if 576 in campos else campos[-1]
 
     grafico_elevacion(por_elevacion, tecnicas, elevaciones, os.path.join(carpeta, "error_elevacion.png"))
-    grafico_coste([(t, tiempos[t][campo_grafico][0], total[t][2]) for t in tecnicas]
-                  + [("verdad", tiempos["verdad"][campo_grafico][0], 0.0)],
+    grafico_coste([(t, tiempos[t][campo_grafico][1], total[t][0]) for t in tecnicas]
+                  + [("verdad", tiempos["verdad"][campo_grafico][1], 1.0)],
                   campo_grafico, os.path.join(carpeta, "error_coste.png"))
     imagenes = os.path.join(figuras, "imagenes")
     for nombre in ["arboles.png"] + ["tira_%s.png" % n for n, _ in TIRAS] + [
             "arbol_%d_%s.png" % (k, v) for k in (1, 2, 3) for v in ("lado", "arriba")]:
         shutil.copy(os.path.join(imagenes, nombre), os.path.join(carpeta, nombre))
 
-    # Best and worst by elevation, on the silhouette.
+    # Best and worst by elevation, on the silhouette; ways within 0.005 of each other share a place.
     mejor_peor = []
     for e in elevaciones:
-        orden = sorted(tecnicas, key=lambda t: por_elevacion[(t, e)][0])
-        mejor_peor.append((e, orden[-1], por_elevacion[(orden[-1], e)][0], orden[0],
-                           por_elevacion[(orden[0], e)][0]))
+        iou = {t: por_elevacion[(t, e)][0] for t in tecnicas}
+        alto, bajo = max(iou.values()), min(iou.values())
+        mejores = ", ".join(t for t in tecnicas if iou[t] >= alto - 0.005)
+        peores = ", ".join(t for t in tecnicas if iou[t] <= bajo + 0.005)
+        mejor_peor.append((e, mejores, alto, peores, bajo))
     mejor = max(tecnicas, key=lambda t: total[t][0])
     peor = min(tecnicas, key=lambda t: total[t][0])
-    mas_caro = max(tecnicas, key=lambda t: tiempos[t][campo_grafico][0])
-    mas_barato = min(tecnicas, key=lambda t: tiempos[t][campo_grafico][0])
-    verdad_ms = tiempos["verdad"][campo_grafico][0]
-    f3 = lambda x: "%.3f" % x
+    # Processor time: the machine may be shared, and the renderer works in the drawing thread.
+    mas_caro = max(tecnicas, key=lambda t: tiempos[t][campo_grafico][1])
+    mas_barato = min(tecnicas, key=lambda t: tiempos[t][campo_grafico][1])
+    verdad_ms = tiempos["verdad"][campo_grafico][1]
+    # A mean over no views (no shared pixel at any of them) is shown as a dash.
+    f3 = lambda x: "–" if x != x else "%.3f" % x
     f1 = lambda x: "%.1f" % x
 
     md = []
@@ -319,11 +335,16 @@ def main():
         "(1 is the same silhouette, 0 no overlap).\n"
         "- Colour: root mean square difference of red, green and blue (0 to 1) over the union of "
         "the two coverages, a pixel that one of them leaves uncovered taking the background grey "
-        "0.7 there. Both measures are pixel-exact, so the parallax between the depth of the true "
-        "crown and the flat picture shows even in the view the picture was baked from.\n"
-        "- Cost: mean frame time up to `glFinish` and processor time of the process, on Mesa's "
-        "software renderer rasterising in the drawing thread (as the program runs), for square "
-        "fields of %s trees seen whole from above one side.\n"
+        "0.7 there; and the same over the intersection alone, the colour where both draw the "
+        "tree (lighting, filtering), without the silhouette's share. The measures are "
+        "pixel-exact, so the parallax between the depth of the true crown and the flat picture "
+        "shows even in the view the picture was baked from.\n"
+        "- Cost: the least frame time up to `glFinish` and the least processor time of the "
+        "process over several frames (20, 8 and 4, after one not counted, in three rounds that "
+        "take turns through the techniques), on Mesa's software "
+        "renderer rasterising in the drawing thread (as the program runs), for square fields of "
+        "%s trees seen whole from above one side. On a shared machine a frame only takes longer "
+        "than its own work, so the least is the figure that repeats.\n"
         % (vistas["orbita"], ", ".join(str(e) for e in elevaciones), vistas["girada"],
            vistas["paseo"], ", ".join(str(c) for c in campos)))
 
@@ -333,15 +354,16 @@ def main():
         "**%s** (mean IoU %s, colour RMS %s). Best and worst way at each elevation of the orbit "
         "(mean IoU):\n" % (sum(vistas.values()), mejor, f3(total[mejor][0]), f3(total[mejor][2]),
                           peor, f3(total[peor][0]), f3(total[peor][2])))
-    md.append(tabla(["elevation", "best", "IoU", "worst", "IoU"],
-                    [(e, b, f3(bi), w, f3(wi)) for e, b, bi, w, wi in mejor_peor]) + "\n")
+    md.append(tabla(["elevation", "best", "IoU", "worst", "IoU", "difference"],
+                    [(e, b, f3(bi), w, f3(wi), f3(bi - wi)) for e, b, bi, w, wi in mejor_peor])
+              + "\n")
     md.append(
-        "\nCost, %d trees: the true trees take %s ms a frame; the ways from %s ms (%s) to %s ms "
-        "(%s), that is %s to %s times cheaper than the truth.\n"
-        % (campo_grafico, f1(verdad_ms), f1(tiempos[mas_barato][campo_grafico][0]), mas_barato,
-           f1(tiempos[mas_caro][campo_grafico][0]), mas_caro,
-           f1(verdad_ms / tiempos[mas_caro][campo_grafico][0]),
-           f1(verdad_ms / tiempos[mas_barato][campo_grafico][0])))
+        "\nCost, %d trees: a frame of the true trees takes %s ms of processor time; the ways "
+        "from %s ms (%s) to %s ms (%s), that is %s to %s times less than the truth.\n"
+        % (campo_grafico, f1(verdad_ms), f1(tiempos[mas_barato][campo_grafico][1]), mas_barato,
+           f1(tiempos[mas_caro][campo_grafico][1]), mas_caro,
+           f1(verdad_ms / tiempos[mas_caro][campo_grafico][1]),
+           f1(verdad_ms / tiempos[mas_barato][campo_grafico][1])))
 
     ruta_dinamicas = os.path.join(figuras, "dinamicas.tsv")
     dinamicas = lee_tsv(ruta_dinamicas) if os.path.exists(ruta_dinamicas) else []
@@ -349,20 +371,21 @@ def main():
                     dinamicas)
 
     md.append("## Summary by technique\n")
-    cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst"]
+    cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst",
+           "RMS where both cover"]
     cab += ["IoU %s" % GRUPOS[g] for g in GRUPOS]
     filas = []
     descripcion = {f["tecnica"]: f["descripcion"] for f in filas_tecnicas}
     for t in tecnicas:
         a = total[t]
-        filas.append([t, descripcion[t], f3(a[0]), f3(a[1]), f3(a[2]), f3(a[3])]
+        filas.append([t, descripcion[t], f3(a[0]), f3(a[1]), f3(a[2]), f3(a[3]), f3(a[5])]
                      + [f3(por_grupo[(t, g)][0]) for g in GRUPOS])
     md.append(tabla(cab, filas) + "\n")
 
     md.append("## By elevation (orbit)\n")
     md.append("![Error against elevation](calidad/error_elevacion.png)\n")
     for indice, titulo in ((0, "IoU, mean"), (1, "IoU, worst"), (2, "colour RMS, mean"),
-                           (3, "colour RMS, worst")):
+                           (3, "colour RMS, worst"), (5, "colour RMS where both cover, mean")):
         md.append("**%s**\n" % titulo)
         md.append(tabla(["technique"] + ["%d°" % e for e in elevaciones],
                         [[t] + [f3(por_elevacion[(t, e)][indice]) for e in elevaciones]
@@ -375,7 +398,7 @@ def main():
     md.append("## Cost\n")
     md.append("![Error against cost](calidad/error_coste.png)\n")
     cab = ["technique", "triangles per tree", "texture memory (KiB)"]
-    cab += ["ms/frame, %d trees (CPU ms)" % c for c in campos]
+    cab += ["ms a frame, %d trees (processor ms)" % c for c in campos]
     filas = []
     for f in filas_tecnicas:
         t = f["tecnica"]
@@ -383,14 +406,18 @@ def main():
                      + ["%s (%s)" % (f1(tiempos[t][c][0]), f1(tiempos[t][c][1])) for c in campos])
     md.append(tabla(cab, filas) + "\n")
     md.append(
-        "Frame time is wall time on a machine shared with other work; processor time counts "
-        "every thread of the process. The truth's texture memory is its leaf picture; the ways' "
-        "is the three kinds' side pictures, and the top pictures for C2 and C5.\n")
+        "Frame time is wall time, processor time counts every thread of the process; with the "
+        "renderer in the drawing thread the processor time is the frame's own work, while the "
+        "wall time also holds the waits for a core on a shared machine (load average %s before "
+        "the run, %s after). The truth's texture memory is its leaf picture; the ways' is the "
+        "three kinds' side pictures, and the top pictures for C2 and C5.\n"
+        % (carga(os.path.join(figuras, "carga_antes.txt")),
+           carga(os.path.join(figuras, "carga_despues.txt"))))
 
     md.append("## Strips\n")
     md.append("Each strip: the truth, then %s, left to right.\n" % ", ".join(tecnicas))
-    for nombre, texto in TIRAS:
-        md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (texto, nombre, nombre))
+    for nombre, leyenda in TIRAS:
+        md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (leyenda, nombre, nombre))
 
     md.append("## Machine\n")
     md.append("%s, %d cores, %s. Raw figures: `build/calidad/` after `scripts/calidad.sh`.\n"

@@ -1,11 +1,10 @@
-// Horneado: the two-background capture, the baking camera, the uploads and the PNG.
+// Horneado: the two-background capture, the baking camera and the uploads.
 //
 // The baking camera and the drawing run inside a saved copy of all of OpenGL's server state
 // (glPushAttrib) and of both matrices, so nothing the model's list or the camera changes stays
 // behind. Failures write one line on standard error; OpenGL errors are not queried.
 #include "Horneado.h"
 
-#include "Escritura_Imagenes.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
@@ -334,25 +333,6 @@ void c_horneador::sube(c_textura_2D& textura) const {
     sube(textura.id_textura);
     textura.modo_filtro = modo_filtro;
     textura.con_alfa = true;
-}
-
-// Writes the picture as a PNG, turned so that its top row comes first.
-bool c_horneador::escribe_png(const char* ruta) const {
-    if (pixeles.empty()) {
-        fprintf(stderr, "%ssin imagen que escribir en %s\n", FALLA_HORNEADO, ruta);
-        fflush(stderr);
-        return false;
-    }
-    t_imagen imagen(ancho, alto, 4);
-    const size_t fila = static_cast<size_t>(ancho) * 4;
-    for (int y = 0; y < alto; y++)
-        std::copy_n(&pixeles[(alto - 1 - y) * fila], fila, imagen.en(0, y));
-    if (!Escribe_PNG(ruta, imagen)) {
-        fprintf(stderr, "%sno se pudo escribir %s\n", FALLA_HORNEADO, ruta);
-        fflush(stderr);
-        return false;
-    }
-    return true;
 }
 
 //----------------------------------------------------------------------------------------------

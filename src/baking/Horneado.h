@@ -7,14 +7,14 @@
 // black and over white: where the two readings agree the model covers the pixel, where they
 // differ by the whole step between the backgrounds it does not, and a partly transparent
 // fragment lands in between. The picture can be uploaded into a whole texture (filters as the
-// texture loader sets them) or into one cell of a larger one, written as a PNG, or taken from
-// `pixeles` by a caller that places it itself.
+// texture loader sets them) or into one cell of a larger one, or taken from `pixeles` by a caller
+// that places it itself; Horneado_PNG writes it as a PNG file.
 //
 // Every picture is kept bottom row first, OpenGL's order: texture coordinate t = 0 is the
 // picture's bottom, as with the textures the loader makes from files.
 //
 // Needs: OpenGL 1.x, GLU and a current context (the frame controller's window); the lights
-// module when a light is to stay fixed to the model; the image writer for PNG files.
+// module when a light is to stay fixed to the model.
 #ifndef HORNEADO_H
 #define HORNEADO_H
 
@@ -82,10 +82,6 @@ class c_horneador {
     // sube into a texture object, which then counts as a picture with alpha (alpha test on
     // activation).
     void sube(c_textura_2D& textura) const;
-
-    // Writes pixeles as an RGBA PNG, top row first as files keep it. False, with a line on
-    // standard error, when there is no picture or the file cannot be written.
-    bool escribe_png(const char* ruta) const;
 };
 
 // What Hornea_Celda bakes: a baker with its box, light and colour spread set, and the list.

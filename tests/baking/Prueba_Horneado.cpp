@@ -3,6 +3,7 @@
 // around a bake.
 #include "Error_Estandar.h"
 #include "Horneado.h"
+#include "Horneado_PNG.h"
 #include "Luces.h"
 #include "Pruebas_GL.h"
 #include "Texturas_2D.h"
@@ -237,7 +238,7 @@ TEST_F(Horneado, CellUploadWritesOnlyItsRectangleOfTheAtlas) {
 TEST_F(Horneado, PngHoldsThePictureTopRowFirst) {
     ASSERT_TRUE(h.hornea(figura));
     const std::string ruta = Directorio_Temporal() + "/figura.png";
-    ASSERT_TRUE(h.escribe_png(ruta.c_str()));
+    ASSERT_TRUE(Escribe_PNG_Horneado(h, ruta.c_str()));
     SDL_Surface* s = IMG_Load(ruta.c_str());
     ASSERT_NE(nullptr, s) << IMG_GetError();
     EXPECT_EQ(256, s->w);
@@ -255,6 +256,9 @@ TEST_F(Horneado, PngHoldsThePictureTopRowFirst) {
     SDL_GetRGBA(*reinterpret_cast<Uint32*>(en(IZQ, 192)), s->format, &r, &g, &b, &a);
     EXPECT_EQ(0, a) << "lower left of the file is transparent";
     SDL_FreeSurface(s);
+    c_error_estandar error;
+    EXPECT_FALSE(Escribe_PNG_Horneado(h, "/nonexistent/dir/figura.png"));
+    EXPECT_EQ("Falla Horneado: no se pudo escribir /nonexistent/dir/figura.png\n", error.texto());
 }
 
 TEST_F(Horneado, RefusedBakesSayWhyAndLeaveNoPicture) {
@@ -285,7 +289,7 @@ TEST_F(Horneado, RefusedBakesSayWhyAndLeaveNoPicture) {
         EXPECT_EQ(c.mensaje, error.texto());
         EXPECT_TRUE(r.pixeles.empty());
         c_error_estandar error_png;
-        EXPECT_FALSE(r.escribe_png("/nonexistent/x.png"));
+        EXPECT_FALSE(Escribe_PNG_Horneado(r, "/nonexistent/x.png"));
         EXPECT_EQ("Falla Horneado: sin imagen que escribir en /nonexistent/x.png\n",
                   error_png.texto());
     }

@@ -30,26 +30,30 @@ TEST(Medidas, HandMadePairsGiveTheirKnownAnswers) {
     struct t_caso {
         const char* nombre;
         std::vector<unsigned char> a, b;
-        float iou, rms;
+        float iou, rms, rms_comun;
         int union_pixeles;
     };
     const t_caso casos[] = {
-        {"identical", Fila("##..", 255, 0, 0), Fila("##..", 255, 0, 0), 1.0f, 0.0f, 2},
-        {"disjoint", Fila("##..", 255, 0, 0), Fila("..##", 255, 0, 0), 0.0f, rojo_fondo, 4},
-        // Two pixels each, one shared: 1 of 3; the two unshared show red against the background.
-        {"half overlapping", Fila("##..", 255, 0, 0), Fila(".##.", 255, 0, 0), 1.0f / 3.0f,
-         std::sqrt(2.0f / 3.0f) * rojo_fondo, 3},
+        {"identical", Fila("##..", 255, 0, 0), Fila("##..", 255, 0, 0), 1.0f, 0.0f, 0.0f, 2},
+        {"disjoint", Fila("##..", 255, 0, 0), Fila("..##", 255, 0, 0), 0.0f, rojo_fondo, 0.0f, 4},
+        // Two pixels each, one shared: 1 of 3. Red against blue where they share, each against
+        // the background where they do not.
+        {"half overlapping", Fila("##..", 255, 0, 0), Fila(".##.", 0, 0, 255), 1.0f / 3.0f,
+         std::sqrt((0.09f + 0.49f + 0.49f + 0.49f + 0.49f + 0.09f + 2.0f) / 9.0f),
+         std::sqrt(2.0f / 3.0f), 3},
         // Green off by 51 of 255 on both covered pixels: 0.2 in one channel of three.
         {"one colour off", Fila("##..", 255, 0, 0), Fila("##..", 255, 51, 0), 1.0f,
-         0.2f / std::sqrt(3.0f), 2},
-        {"both empty", Fila("....", 255, 0, 0), Fila("....", 0, 0, 255), 1.0f, 0.0f, 0},
-        {"truth empty", Fila("....", 255, 0, 0), Fila("#...", 255, 0, 0), 0.0f, rojo_fondo, 1},
+         0.2f / std::sqrt(3.0f), 0.2f / std::sqrt(3.0f), 2},
+        {"both empty", Fila("....", 255, 0, 0), Fila("....", 0, 0, 255), 1.0f, 0.0f, 0.0f, 0},
+        {"truth empty", Fila("....", 255, 0, 0), Fila("#...", 255, 0, 0), 0.0f, rojo_fondo, 0.0f,
+         1},
     };
     for (const t_caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const t_medida m = Compara(c.a, c.b, fondo);
         EXPECT_TRUE(Cerca("IoU", c.iou, m.iou, 1e-5f));
         EXPECT_TRUE(Cerca("RMS", c.rms, m.error_rms, 1e-4f));
+        EXPECT_TRUE(Cerca("RMS where both cover", c.rms_comun, m.error_rms_comun, 1e-4f));
         EXPECT_EQ(c.union_pixeles, m.union_pixeles);
     }
 }

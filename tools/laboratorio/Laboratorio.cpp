@@ -3,12 +3,14 @@
 #include "Laboratorio.h"
 
 #include "Horneado.h"
+#include "Horneado_PNG.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
 
 #include <SDL/SDL_opengl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -51,7 +53,7 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
     t_medida m;
     const size_t n = std::min(verdad.size(), otra.size()) / 4;
     int interseccion = 0;
-    double suma = 0.0;
+    double suma = 0.0, suma_comun = 0.0;
     for (size_t i = 0; i < n; i++) {
         const unsigned char* a = &verdad[4 * i];
         const unsigned char* b = &otra[4 * i];
@@ -59,16 +61,21 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
         if (!en_a && !en_b) continue;
         m.union_pixeles++;
         interseccion += en_a && en_b;
+        double pixel = 0.0;
         for (int c = 0; c < 3; c++) {
             const double ca = en_a ? a[c] / 255.0 : fondo[c];
             const double cb = en_b ? b[c] / 255.0 : fondo[c];
-            suma += (ca - cb) * (ca - cb);
+            pixel += (ca - cb) * (ca - cb);
         }
+        suma += pixel;
+        if (en_a && en_b) suma_comun += pixel;
     }
     if (m.union_pixeles > 0) {
         m.iou = static_cast<float>(interseccion) / m.union_pixeles;
         m.error_rms = static_cast<float>(std::sqrt(suma / (3.0 * m.union_pixeles)));
     }
+    if (interseccion > 0)
+        m.error_rms_comun = static_cast<float>(std::sqrt(suma_comun / (3.0 * interseccion)));
     return m;
 }
 
@@ -98,8 +105,8 @@ void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     if (lado.hornea(lista)) lado.sube(lab.escena.texturas[Textura_Lado(tipo)]);
     if (arriba.hornea(lista)) arriba.sube(lab.escena.texturas[Textura_Arriba(tipo)]);
     if (!prefijo.empty()) {
-        lado.escribe_png((prefijo + "_lado.png").c_str());
-        arriba.escribe_png((prefijo + "_arriba.png").c_str());
+        Escribe_PNG_Horneado(lado, (prefijo + "_lado.png").c_str());
+        Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str());
     }
 }
 
@@ -307,7 +314,7 @@ static double Ms_Cpu() {
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
-// Frames of the field, timed one by one after one that is not counted.
+// Frames of the field, timed one by one after one that is not counted; the least of each.
 t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int frames) {
     const float medio = static_cast<float>(lado);
     t_vista v;
@@ -316,6 +323,7 @@ t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int f
     v.ojo[2] = RETIRO_COSTE * medio;
     Coloca_Vista(lab.sdl, v);
     t_coste c;
+    c.ms_frame = c.ms_cpu = 1e30;
     for (int f = -1; f < frames; f++) {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = Ms_Cpu();
@@ -324,12 +332,11 @@ t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int f
         Dibuja_Campo(lab, tecnica, lado);
         glFinish();
         if (f < 0) continue;
-        c.ms_frame +=
+        const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
-        c.ms_cpu += Ms_Cpu() - c0;
+        c.ms_frame = std::min(c.ms_frame, ms);
+        c.ms_cpu = std::min(c.ms_cpu, Ms_Cpu() - c0);
     }
-    c.ms_frame /= frames;
-    c.ms_cpu /= frames;
     return c;
 }

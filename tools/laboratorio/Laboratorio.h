@@ -32,6 +32,9 @@ class c_textura_2D;
 struct t_medida {
     float iou = 1.0f;       // intersection over union of the coverages; 1 when both are empty
     float error_rms = 0.0f; // 0..1 per channel, over the union of the coverages
+    // The same over the intersection alone: the colour where both draw the tree, without the
+    // silhouette's share; 0 when they share no pixel.
+    float error_rms_comun = 0.0f;
     int union_pixeles = 0;
 };
 
@@ -151,7 +154,9 @@ struct t_coste {
 };
 
 // Draws a square field of lado by lado trees two units apart with the technique, seen from above
-// one side so that it fills the window, frames times, and gives the mean per frame.
+// one side so that it fills the window, frames times, and gives the least time of a frame: on a
+// machine shared with other work a frame only ever takes longer than its own work, so the least
+// is the figure that repeats from run to run.
 t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int frames);
 
 #endif

@@ -2,11 +2,12 @@
 // fields of trees drawn each way; writes the figures and the pictures that the quality report
 // is made of, and prints the summaries. It asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido]. Runs from the run directory. Writes into DIRECTORY:
-// medidas.tsv (one line per view and technique), coste.tsv (one line per field size and
+// Usage: laboratorio DIRECTORY [--rapido | --coste]. Runs from the run directory. Writes into
+// DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size and
 // technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
 // strips of telling views (truth beside every technique) and the three true trees. With
-// --rapido every fourth azimuth and the two smaller fields only, for a quick look.
+// --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
+// the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine.
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
@@ -30,7 +31,8 @@ struct t_campo {
     int lado;
     int frames;
 };
-static const t_campo CAMPOS[] = {{6, 20}, {24, 8}, {48, 3}};
+static const t_campo CAMPOS[] = {{6, 20}, {24, 8}, {48, 4}};
+static const int RONDAS_COSTE = 3;
 
 // Views whose pictures go into strips: the pictures' own view, edge-on, from above, at a slant,
 // rolled, and walking among the trees.
@@ -149,7 +151,8 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         fprintf(stderr, "laboratorio: no se pudo escribir %s/medidas.tsv\n", dir.c_str());
         return;
     }
-    fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\tunion\n");
+    fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\terror_rms_comun\t"
+               "union\n");
     std::vector<t_resumen> resumen(tecnicas.size());
     std::vector<unsigned char> verdad, otra;
     for (size_t i = 0; i < vistas.size(); i++) {
@@ -164,9 +167,9 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
             Captura_Vista(lab, v, tecnicas[k], otra);
             const t_medida m = Compara(verdad, otra, FONDO_LABORATORIO);
             resumen[k].suma(m);
-            fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%d\n", NOMBRES_GRUPO[v.grupo], v.tipo,
-                    v.elevacion, v.azimut, v.paso, tecnicas[k].nombre.c_str(), m.iou, m.error_rms,
-                    m.union_pixeles);
+            fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\n", NOMBRES_GRUPO[v.grupo],
+                    v.tipo, v.elevacion, v.azimut, v.paso, tecnicas[k].nombre.c_str(), m.iou,
+                    m.error_rms, m.error_rms_comun, m.union_pixeles);
             if (tira) paneles.push_back(Panel(otra, v.tipo < 0, factor));
         }
         if (tira) Escribe_PNG(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
@@ -182,29 +185,46 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
     }
 }
 
-// The cost of every technique on every field; writes coste.tsv and prints it.
+// The cost of every technique on every field, in rounds that take turns through the techniques so
+// that a burst of other work on the machine does not fall on one of them alone; the least of the
+// rounds. Writes coste.tsv and prints it.
 static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
                         const std::string& dir, bool rapido) {
+    std::vector<const t_campo*> campos;
+    for (const t_campo& c : CAMPOS)
+        if (!rapido || c.lado < 48) campos.push_back(&c);
+    std::vector<std::vector<t_coste>> menor(tecnicas.size(), std::vector<t_coste>(campos.size()));
+    for (int ronda = 0; ronda < RONDAS_COSTE; ronda++) {
+        fprintf(stderr, "cost, round %d of %d\n", ronda + 1, RONDAS_COSTE);
+        for (size_t t = 0; t < tecnicas.size(); t++) {
+            for (size_t c = 0; c < campos.size(); c++) {
+                SDL_PumpEvents();
+                const t_coste coste =
+                    Mide_Coste(lab, tecnicas[t], campos[c]->lado, campos[c]->frames);
+                t_coste& m = menor[t][c];
+                m.ms_frame = ronda == 0 ? coste.ms_frame : std::min(m.ms_frame, coste.ms_frame);
+                m.ms_cpu = ronda == 0 ? coste.ms_cpu : std::min(m.ms_cpu, coste.ms_cpu);
+            }
+        }
+    }
+
     FILE* f = fopen((dir + "/coste.tsv").c_str(), "w");
     if (f == nullptr) {
         fprintf(stderr, "laboratorio: no se pudo escribir %s/coste.tsv\n", dir.c_str());
         return;
     }
     fprintf(f, "tecnica\tarboles\tms_frame\tms_cpu\n");
-    printf("\nms per frame (processor ms) by trees in the field:\n%-8s", "");
-    for (const t_campo& c : CAMPOS)
-        if (!rapido || c.lado < 48) printf(" %17d", c.lado * c.lado);
+    printf("\nleast ms of a frame (processor ms) by trees in the field:\n%-8s", "");
+    for (const t_campo* c : campos)
+        printf(" %17d", c->lado * c->lado);
     printf("\n");
-    for (const t_tecnica& t : tecnicas) {
-        printf("%-8s", t.nombre.c_str());
-        for (const t_campo& c : CAMPOS) {
-            if (rapido && c.lado >= 48) continue;
-            SDL_PumpEvents();
-            const t_coste coste = Mide_Coste(lab, t, c.lado, c.frames);
-            fprintf(f, "%s\t%d\t%.3f\t%.3f\n", t.nombre.c_str(), c.lado * c.lado, coste.ms_frame,
-                    coste.ms_cpu);
-            printf(" %8.2f (%6.2f)", coste.ms_frame, coste.ms_cpu);
-            fflush(stdout);
+    for (size_t t = 0; t < tecnicas.size(); t++) {
+        printf("%-8s", tecnicas[t].nombre.c_str());
+        for (size_t c = 0; c < campos.size(); c++) {
+            const t_coste& m = menor[t][c];
+            fprintf(f, "%s\t%d\t%.3f\t%.3f\n", tecnicas[t].nombre.c_str(),
+                    campos[c]->lado * campos[c]->lado, m.ms_frame, m.ms_cpu);
+            printf(" %8.2f (%6.2f)", m.ms_frame, m.ms_cpu);
         }
         printf("\n");
     }
@@ -239,12 +259,13 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
 }
 
 int main(int argc, char* argv[]) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--rapido")) {
-        fprintf(stderr, "uso: %s DIRECTORIO [--rapido]\n", argv[0]);
+    const std::string opcion = argc == 3 ? argv[2] : "";
+    if (argc < 2 || argc > 3 || (argc == 3 && opcion != "--rapido" && opcion != "--coste")) {
+        fprintf(stderr, "uso: %s DIRECTORIO [--rapido | --coste]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
-    const bool rapido = argc == 3;
+    const bool rapido = opcion == "--rapido", solo_coste = opcion == "--coste";
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/imagenes").c_str(), 0755);
 
@@ -254,15 +275,17 @@ int main(int argc, char* argv[]) {
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
-    for (int t = 0; t < TIPOS_ARBOL_3D; t++)
-        Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
-    Retrata_Arboles(lab, tecnicas[0], dir);
-    Mide_Vistas(lab, tecnicas, dir, rapido);
-    Escribe_Refrescos(por_vista, dir);
+    if (!solo_coste) {
+        for (int t = 0; t < TIPOS_ARBOL_3D; t++)
+            Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
+        Retrata_Arboles(lab, tecnicas[0], dir);
+        Mide_Vistas(lab, tecnicas, dir, rapido);
+        Escribe_Refrescos(por_vista, dir);
+    }
     Mide_Costes(lab, tecnicas, dir, rapido);
     Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
