@@ -15,10 +15,10 @@
 #include "Soporte_Bench.h"
 
 #include "Entrada_X.h"
+#include "Ventana_SDL.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL_opengl.h>
-#include <SDL/SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,14 +48,6 @@ static double Cpu_Ms() {
     getrusage(RUSAGE_SELF, &uso);
     return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000.0 +
            (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000.0;
-}
-
-// The X window that takes the program's mouse.
-static t_ventana_x Ventana_X() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1) return 0;
-    return info.info.x11.wmwindow;
 }
 
 // The value below which the given share of the sorted values lie.
@@ -116,7 +108,7 @@ int main(int argc, char* argv[]) {
     Cursor_Sobre_Arbol(d);
     px = d.sdl->raton_x, py = d.sdl->raton_y;
     {
-        c_entrada_x entrada(Ventana_X());
+        c_entrada_x entrada(Ventana_SDL());
         entrada.mueve(px, py);
         entrada.sincroniza();
     }
@@ -164,6 +156,10 @@ int main(int argc, char* argv[]) {
     printf("{\n");
     printf("  \"renderer\": \"%s\",\n", renderer ? renderer : "");
     printf("  \"version_gl\": \"%s\",\n", version ? version : "");
+    // 1.2.15 is the classic library; sdl12-compat numbers its releases from 1.2.50.
+    const SDL_version* sdl_version = SDL_Linked_Version();
+    printf("  \"version_sdl\": \"%d.%d.%d\",\n", sdl_version->major, sdl_version->minor,
+           sdl_version->patch);
     printf("  \"bits_verde\": %d,\n", bits_color);
     printf("  \"bits_profundidad\": %d,\n", bits_profundidad);
     printf("  \"frames\": %d,\n", medidos);

@@ -2,7 +2,8 @@
 """Writes the performance report from the figures that scripts/rendimiento.sh collected.
 
 Usage: informe_rendimiento.py FIGURES_DIR DOCS_DIR
-Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json, the figures
+Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json (and
+ritmo_compat.json, the same run on sdl12-compat), the figures
 of the runs with each change for speed undone (frame_hilos.json and ritmo_hilos.json, the renderer
 in threads of its own; frame_antes.json and ritmo_antes.json, freed memory handed back) and the two
 load readings from FIGURES_DIR; writes DOCS_DIR/rendimiento.md and the plot
@@ -164,6 +165,52 @@ def grafico(seleccion, lados, docs):
     os.remove(datos)
 
 
+def seccion_implementaciones(clasico, compat, carga_antes, carga_despues):
+    """The pacing of the real loop under both SDL 1.2 libraries, side by side, in markdown."""
+    def fila(nombre, clave, formato):
+        return [nombre, formato % clasico[clave], formato % compat[clave]]
+    filas = [
+        ["library version (SDL_Linked_Version)", clasico.get("version_sdl", "?"),
+         compat.get("version_sdl", "?")],
+        ["start-up to the end of the first frame, from launch",
+         "%.0f ms" % clasico.get("desde_lanzamiento_ms", clasico["hasta_primer_frame_ms"]),
+         "%.0f ms" % compat.get("desde_lanzamiento_ms", compat["hasta_primer_frame_ms"])],
+        fila("frames measured", "frames", "%d"),
+        fila("mean period", "periodo_medio_ms", "%.2f ms"),
+        fila("median period", "periodo_mediana_ms", "%.2f ms"),
+        fila("99th percentile of the period", "periodo_p99_ms", "%.2f ms"),
+        fila("longest period", "periodo_max_ms", "%.2f ms"),
+        fila("frames late (schedule restarted)", "frames_tarde", "%d"),
+        fila("drawing up to termina, mean", "dibujo_medio_ms", "%.2f ms"),
+        fila("processor time per frame (all threads)", "cpu_por_frame_ms", "%.2f ms"),
+        fila("processor time, share of one core", "cpu_porcentaje_nucleo", "%.1f%%"),
+    ]
+    texto = ("Current distributions ship sdl12-compat, the SDL 1.2 API implemented over SDL 2, "
+             "as their SDL 1.2; the program is built against the classic library and runs on "
+             "either, whose run-time libraries are binary compatible. The same pacing run as "
+             "above, one after the other in this run, the second with the loader pointed at "
+             "sdl12-compat (`LD_LIBRARY_PATH`, as the test command does). Under sdl12-compat the "
+             "drawing goes to an offscreen framebuffer that the library copies to the window at "
+             "each buffer swap, a copy per frame that the classic library does not make.\n\n")
+    texto += tabla(["", "classic SDL 1.2", "sdl12-compat"], filas)
+    por_frame = (clasico["cpu_por_frame_ms"], compat["cpu_por_frame_ms"])
+    texto += ("\n\nThe share of a core follows the frame rate as well as the cost of a frame, so "
+              "the figure to compare is the processor time per frame: %.2f ms on the classic "
+              "library, %.2f ms on sdl12-compat (%+.0f%%).\n"
+              % (por_frame[0], por_frame[1], 100.0 * (por_frame[1] / por_frame[0] - 1)))
+    cargas = [float(x) for x in carga_antes + carga_despues if re.match(r"^[0-9.]+$", x)]
+    if cargas and max(cargas) > (os.cpu_count() or 1):
+        texto += ("\nThe machine was shared with other work during this run (load average up "
+                  "to %.1f on %d cores): frames waited for a core (mean periods of %.0f and "
+                  "%.0f ms against the program's 40), and the share of a core fell with the frame "
+                  "rate. The periods and start-up times here say how the load fell on each run "
+                  "rather than what each library costs; the processor time per frame is the "
+                  "figure the load moves least.\n"
+                  % (max(cargas), os.cpu_count() or 1, clasico["periodo_medio_ms"],
+                     compat["periodo_medio_ms"]))
+    return texto + "\n"
+
+
 def main():
     figuras, docs = sys.argv[1], sys.argv[2]
     os.makedirs(docs, exist_ok=True)
@@ -180,6 +227,8 @@ def main():
         ritmo_hilos = json.load(f)
     with open(os.path.join(figuras, "ritmo_sin_cache.json")) as f:
         sin_cache = json.load(f)
+    with open(os.path.join(figuras, "ritmo_compat.json")) as f:
+        ritmo_compat = json.load(f)
     carga_antes = texto(os.path.join(figuras, "carga_antes.txt")).split()[:3]
     carga_despues = texto(os.path.join(figuras, "carga_despues.txt")).split()[:3]
 
@@ -403,6 +452,9 @@ def main():
                     [[m, por_modo[m]["frames"], "%.2f" % por_modo[m]["dibujo_medio_ms"],
                       "%.2f" % por_modo[m]["cpu_medio_ms"]] for m in modos]))
     md.append("")
+
+    md.append("## Classic SDL 1.2 and sdl12-compat\n")
+    md.append(seccion_implementaciones(ritmo, ritmo_compat, carga_antes, carga_despues))
 
     md.append("## Changes made for speed\n")
     md.append("Each was measured before and after in the same run: the figures before come from "

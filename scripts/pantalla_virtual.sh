@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Sourced by the other scripts: when there is no display, starts a virtual one (Xvfb, 24-bit,
 # with Mesa's software renderer behind GLX), exports DISPLAY and stops it when the script exits.
+# pantalla_virtual_propia starts one even when there is a display, for a run that must have the
+# pointer, the keyboard focus and the windows of a display to itself (each test program).
 
 pantalla_virtual() {
   [ -n "${DISPLAY:-}" ] && return 0
+  pantalla_virtual_propia
+}
+
+pantalla_virtual_propia() {
   local fifo numero
   fifo=$(mktemp -u)
   mkfifo "$fifo"
@@ -20,4 +26,7 @@ pantalla_virtual() {
   fi
   export DISPLAY=":$numero"
   trap 'kill "$PANTALLA_VIRTUAL_PID" 2>/dev/null || true' EXIT
+  # A run stopped from outside (ctest's time limit) stops its display too.
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
 }

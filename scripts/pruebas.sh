@@ -1,23 +1,70 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds, and runs the suite on a virtual display when
-# there is none; then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the suite once more.
+# Runs every test, in three lanes: the normal build against the classic SDL 1.2 library it is
+# built with; the same build against sdl12-compat (the SDL 1.2 API over SDL 2, which current
+# distributions ship as their SDL 1.2), fetched from Debian's packages into the build tree; and a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
+# Every test program runs on a virtual display of its own, so ctest runs several side by side,
+# and a desktop's display, when there is one, is left alone. Most of a test's time is spent
+# waiting on frames and on the programs it starts, so the first two lanes run while the
+# sanitizer build compiles: on two cores the whole command takes about as long as one lane did
+# when the tests ran one after the other.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# Test programs at a time: most of them sleep through frame periods and program start-ups.
+paralelas=$(($(nproc) * 2))
+
+# Prints, from ctest's log in the build directory, every case a test program skipped, after the
+# test's name, with the reason it gave.
+Casos_Omitidos() {
+  awk '/^[0-9]+\/[0-9]+ Testing: / { prueba = $3 }
+       /^\[  SKIPPED \] .*\([0-9]+ ms\)$/ { printf "  %s: %s (%s)\n", prueba, $4, anterior }
+       { anterior = $0 }' "$1/Testing/Temporary/LastTest.log"
+}
+
+# Runs ctest in the build directory with the given options, then lists the skipped cases.
+Ejecuta_Pruebas() {
+  local dir=$1
+  shift
+  local estado=0
+  (cd "$dir" && ctest --output-on-failure -j"$paralelas" "$@") || estado=$?
+  local omitidos
+  omitidos=$(Casos_Omitidos "$dir")
+  [ -z "$omitidos" ] || printf 'Cases skipped, with their reasons:\n%s\n' "$omitidos"
+  return $estado
+}
 
 "$raiz/scripts/dependencias.sh"
-source "$raiz/scripts/pantalla_virtual.sh"
-pantalla_virtual
 
 build=${IMPOSTORES_BUILD:-$raiz/build}
 "$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$build" && ctest --output-on-failure --timeout 600)
+compat=$("$raiz/scripts/sdl12_compat.sh" "$build/sdl12-compat")
+cmake -S "$raiz" -B "$build" -DIMPOSTORES_SDL12_COMPAT="$compat" >/dev/null
+
+# The normal build's two lanes, in the background while the sanitizer build compiles; their
+# report is printed when they end.
+registro="$build/pruebas.log"
+inicio=$SECONDS
+{
+  e=0
+  Ejecuta_Pruebas "$build" --timeout 600 || e=$?
+  echo "Classic SDL 1.2 and sdl12-compat lanes: $((SECONDS - inicio)) s"
+  exit $e
+} >"$registro" 2>&1 &
+carriles=$!
 
 build_san=${IMPOSTORES_BUILD_SAN:-$raiz/build-san}
 "$raiz/scripts/compila.sh" "$build_san" -DCMAKE_BUILD_TYPE=Debug -DIMPOSTORES_SANITIZE=ON \
   -DIMPOSTORES_BENCH=OFF
+
+estado=0
+wait "$carriles" || estado=$?
+cat "$registro"
+[ $estado -eq 0 ] || exit $estado
+
 # The OpenGL driver and X libraries keep allocations for the life of the process; the project's
 # own leaks are looked for with valgrind instead.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build_san" && ctest --output-on-failure --timeout 900)
+inicio=$SECONDS
+Ejecuta_Pruebas "$build_san" --timeout 900
+echo "Sanitizer lane: $((SECONDS - inicio)) s"

@@ -3,7 +3,8 @@
 # docs/rendimiento.png: installs what is missing, builds the benchmarks (RelWithDebInfo), runs
 # them all on a virtual display when there is none, and writes the report from their figures
 # and the machine's details. The raw figures stay in the build directory (build/rendimiento/).
-# Each pacing run takes one whole mode cycle, about 40 s; the whole run about five minutes.
+# Each pacing run takes one whole mode cycle, about 40 s; the whole run about six minutes. The
+# pacing is measured under both SDL 1.2 implementations, the classic library and sdl12-compat.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
@@ -35,6 +36,13 @@ echo "Pacing of the real loop over one mode cycle (about 40 s) ..."
 # The launch time lets the pacing run count the start-up from before the program is loaded.
 IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" >"$salida/ritmo.json"
 cat "$salida/ritmo.json"
+# The same loop on sdl12-compat, the SDL 1.2 that current distributions ship, right after the
+# classic library's run so that both meet the same load.
+echo "Pacing of the real loop on sdl12-compat (about 40 s) ..."
+compat=$("$raiz/scripts/sdl12_compat.sh" "$build/sdl12-compat")
+LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" >"$salida/ritmo_compat.json"
+cat "$salida/ritmo_compat.json"
 
 # A machine's first run: Mesa keeps the shaders it compiles in a cache on disk, which the runs
 # above found filled; without it every shader is compiled during the first frame.

@@ -760,9 +760,11 @@ struct t_vista {
     float fila_pie;
 };
 static const t_vista VISTA_LADO = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, static_cast<float>(LADO_ARBOL)};
-// From above, with the picture's top away from the side picture's viewer, as the program lays
-// the top picture down.
-static const t_vista VISTA_ARRIBA = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, LADO_ARBOL * 0.5f};
+// From above, laid as the program's crossed squares lay it on a tree fixed in the scene: their
+// second square turns a quarter about -Y and the top one then a quarter about -X, so the
+// picture's right runs along the tree's +Z and its top along +X, the side the side picture shows
+// on its right. The light and the crown then fall where the side picture has them.
+static const t_vista VISTA_ARRIBA = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, LADO_ARBOL * 0.5f};
 
 // The program draws the top picture as a level square 0.35 units above the tree's centre,
 // which stands one unit above the ground: at this model height.

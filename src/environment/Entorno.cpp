@@ -7,8 +7,8 @@
 // picture that SDL_image does not give in exactly that layout (paletted, grey, with alpha, blue
 // first) is converted before the upload.
 #include "Entorno.h"
+#include "Archivo_Imagen.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
@@ -123,17 +123,18 @@ static SDL_Surface* Convierte_RGB(SDL_Surface* imagen) {
     return rgb;
 }
 
-// Loads a face picture ready for upload. A missing or unusable picture is reported and gives
-// NULL; so does an empty path (a refused prefix), without a second report.
-static SDL_Surface* Carga_Cara(const char* ruta) {
+// Loads a face picture ready for upload as destino says. A missing or unusable picture gives
+// NULL, reported when informa is set; so does an empty path (a refused prefix), without a
+// report.
+static SDL_Surface* Carga_Cara(const char* ruta, t_destino_imagen destino, bool informa) {
     if (ruta[0] == '\0') return NULL;
-    SDL_Surface* imagen = IMG_Load(ruta);
+    SDL_Surface* imagen = Lee_Imagen(ruta, destino, NULL);
     if (imagen != NULL && !Es_RGB_Empaquetado(imagen)) {
         SDL_Surface* rgb = Convierte_RGB(imagen);
         SDL_FreeSurface(imagen);
         imagen = rgb;
     }
-    if (imagen == NULL) {
+    if (imagen == NULL && informa) {
         fprintf(stderr, "Falla IMG_Load: %s\n", ruta);
         fflush(stderr);
     }
@@ -174,7 +175,7 @@ c_entorno::c_entorno(const char* prefijo) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         // Without a picture the face's texture stays incomplete, and its wall is drawn
         // untextured while the others keep theirs.
-        imagenes[i] = Carga_Cara(rutas[i]);
+        imagenes[i] = Carga_Cara(rutas[i], IMAGEN_TEXTURA, true);
         if (imagenes[i] == NULL) continue;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, imagenes[i]->w, imagenes[i]->h, 0, GL_RGB,
                      GL_UNSIGNED_BYTE, imagenes[i]->pixels);
@@ -213,7 +214,29 @@ void c_entorno::mostrar() {
 // Reflection cube map
 //----------------------------------------------------------------------------------------------
 
+// Whether the box's texture of a face got its picture. Asked of OpenGL, so that the class
+// keeps no record of its own; the 2D binding is put back.
+static bool Cara_Cargada(unsigned int id_textura) {
+    GLint enlazada = 0, ancho = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &enlazada);
+    glBindTexture(GL_TEXTURE_2D, id_textura);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &ancho);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(enlazada));
+    return ancho > 0;
+}
+
+// Writes the line that says why the cube map is not used.
+static void Informa_Cube_Map(const char* motivo, const char* ruta, const char* otra) {
+    fprintf(stderr, "Falla Cube Map, %s: %s%s%s\n", motivo, ruta, otra ? " " : "",
+            otra ? otra : "");
+    fflush(stderr);
+}
+
 // Reads the six pictures again into a new mipmapped cube map; an earlier one is deleted first.
+// The faces must be square and of one side (OpenGL leaves a cube map of other faces incomplete,
+// and the shiny objects would go flat without a word): otherwise, or when a face cannot be read,
+// there is no cube map (name 0) and the objects are drawn without reflection. A face that the
+// box could not read either has been reported already.
 void c_entorno::crea_cube_map() {
     for (int i = 0; i < CARAS_ENTORNO; i++)
         caras[i] = OBJETIVOS_CUBE_MAP[i];
@@ -224,15 +247,31 @@ void c_entorno::crea_cube_map() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-    for (int i = 0; i < CARAS_ENTORNO; i++) {
-        // A face without a picture leaves the cube map incomplete: reflective objects are then
-        // drawn untextured.
-        imagenes[i] = Carga_Cara(rutas[i]);
-        if (imagenes[i] == NULL) continue;
-        gluBuild2DMipmaps(caras[i], GL_RGB, imagenes[i]->w, imagenes[i]->h, GL_RGB,
-                          GL_UNSIGNED_BYTE, imagenes[i]->pixels);
+    bool completo = true;
+    int lado = 0;
+    for (int i = 0; i < CARAS_ENTORNO && completo; i++) {
+        imagenes[i] = Carga_Cara(rutas[i], IMAGEN_TEXTURA_ESCALADA, Cara_Cargada(id_texturas[i]));
+        if (imagenes[i] == NULL) {
+            completo = false;
+            continue;
+        }
+        if (imagenes[i]->w != imagenes[i]->h) {
+            Informa_Cube_Map("cara no cuadrada", rutas[i], NULL);
+            completo = false;
+        } else if (i > 0 && imagenes[i]->w != lado) {
+            Informa_Cube_Map("caras de lados distintos", rutas[0], rutas[i]);
+            completo = false;
+        } else {
+            lado = imagenes[i]->w;
+            gluBuild2DMipmaps(caras[i], GL_RGB, imagenes[i]->w, imagenes[i]->h, GL_RGB,
+                              GL_UNSIGNED_BYTE, imagenes[i]->pixels);
+        }
         SDL_FreeSurface(imagenes[i]);
         imagenes[i] = NULL;
+    }
+    if (!completo) {
+        glDeleteTextures(1, &id_cube_map);
+        id_cube_map = 0;
     }
 }
 

@@ -42,7 +42,9 @@ class c_entorno {
     // Draws the box, unfogged and in the pictures' own colours, with the current model-view.
     void mostrar();
 
-    // Builds the reflection cube map from the six files (again), replacing any earlier one.
+    // Builds the reflection cube map from the six files (again), replacing any earlier one. The
+    // faces must be square and of one side; otherwise one line says so and, as when a face
+    // cannot be read, id_cube_map is 0 and the shiny objects are drawn without reflection.
     void crea_cube_map();
     // Switches reflection texturing with the cube map on, for the shiny objects that follow.
     void activa_cube_map();

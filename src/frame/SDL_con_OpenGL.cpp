@@ -5,15 +5,18 @@
 // reads the input and waits out the rest of the 40 ms period.
 #include "SDL_con_OpenGL.h"
 #include "Camara.h"
+#include "Archivo_Imagen.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -59,6 +62,44 @@ void Rasteriza_En_Este_Hilo() {
 #endif
 }
 
+// A descriptor 0, 1 or 2 that the program was started without is opened on /dev/null. Left
+// closed, the next file opened takes its number: the X connection would become standard error,
+// and a diagnostic written there would go into the X protocol stream and stall the window.
+static void Abre_Descriptores_Estandar() {
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: fd itself, since those below it are open by now.
+        const int nulo = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (nulo >= 0 && nulo != fd) {
+            dup2(nulo, fd);
+            close(nulo);
+        }
+    }
+}
+
+// Bits set in a channel mask.
+static int Bits_Mascara(Uint32 mascara) {
+    int bits = 0;
+    for (; mascara != 0; mascara &= mascara - 1)
+        bits++;
+    return bits;
+}
+
+// SDL 1.2.15 asks GLX for a DirectColor visual first and then loads its colour map from an
+// array of 256 entries on the stack, one entry per colour-map cell: the DirectColor visual of a
+// display with 10 bits a channel has 1024 cells, and SDL_SetVideoMode overwrites its own stack.
+// On such a display SDL is told to take a TrueColor visual, which has no colour map to load;
+// other displays keep SDL's own choice. SDL 1.2 over SDL 2 ignores the variable.
+static void Evita_DirectColor_Profundo(const SDL_PixelFormat* formato) {
+    const bool profundo = Bits_Mascara(formato->Rmask) > 8 || Bits_Mascara(formato->Gmask) > 8 ||
+                          Bits_Mascara(formato->Bmask) > 8;
+#if defined(__unix__)
+    if (profundo) setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+#else
+    (void)profundo;
+#endif
+}
+
 // Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
 static void Falla_Inicio(const char* mensaje, const char* detalle) {
     fprintf(stderr, "%s%s\n", mensaje, detalle);
@@ -68,6 +109,7 @@ static void Falla_Inicio(const char* mensaje, const char* detalle) {
 
 // Brings SDL up and opens the OpenGL window, in the order the window system expects.
 void Inicia_SDL_con_GL() {
+    Abre_Descriptores_Estandar();
     // Registered before SDL_Init so that every exit below shuts SDL down too.
     atexit(SDL_Quit);
 
@@ -84,6 +126,8 @@ void Inicia_SDL_con_GL() {
     // Double buffering is asked for through the GL attribute, never with SDL_DOUBLEBUF.
     Uint32 banderas = SDL_OPENGL | SDL_HWPALETTE;
     if (info->hw_available) banderas |= SDL_HWSURFACE;
+
+    Evita_DirectColor_Profundo(info->vfmt);
 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
@@ -103,7 +147,7 @@ void Inicia_SDL_con_GL() {
         Falla_Inicio("Falla activando repeticion de teclas: ", SDL_GetError());
 
     // The icon is mandatory; the message names the path, not the library's error.
-    SDL_Surface* icono = IMG_Load(RUTA_ICONO);
+    SDL_Surface* icono = Lee_Imagen(RUTA_ICONO, IMAGEN_SUPERFICIE, NULL);
     if (icono == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
     SDL_WM_SetIcon(icono, NULL);
     SDL_FreeSurface(icono);
@@ -155,9 +199,11 @@ c_sdl_con_opengl::~c_sdl_con_opengl() {
 
 // Records the driver's cube-map size, texture units and the four extensions of interest.
 void c_sdl_con_opengl::compatible() {
+    // The extension string first, then the two counts.
+    const char* extensiones = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &tam_max_cube_map);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades_textura);
-    compatible(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    compatible(extensiones);
 }
 
 // Sets the flag of every one of the four extensions named, as a whole token, in the string.

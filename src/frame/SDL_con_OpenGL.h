@@ -20,6 +20,7 @@ const int ANCHO_VENTANA = 640;
 const int ALTO_VENTANA = 480;
 
 // Opens SDL, the window and its OpenGL context; ends the process with status 1 on failure.
+// Standard descriptors the process was started without are first opened on /dev/null.
 void Inicia_SDL_con_GL();
 
 // Keeps memory that the process frees for its next use instead of handing it back to the system
@@ -41,7 +42,8 @@ void Rasteriza_En_Este_Hilo();
 void Espera_Frame(Uint32& t_siguiente, Uint32& t_espera, Uint32 t_frame, Uint32 (*reloj)(),
                   void (*dormir)(Uint32));
 
-// Saves the current OpenGL viewport as a 24-bit BMP file, top row first.
+// Saves the current OpenGL viewport as a 24-bit BMP file, top row first: the whole file or, when
+// it cannot be written whole (a full disk), nothing, and an earlier file of that name stays.
 void Captura_Pantalla(const char* ruta);
 
 class c_sdl_con_opengl {

@@ -3,9 +3,9 @@
 // A loader's failure writes one line on standard error and leaves the texture as it was: the
 // program goes on without that picture. OpenGL errors are not queried.
 #include "Texturas_2D.h"
+#include "Archivo_Imagen.h"
 #include "Mirror.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
@@ -90,9 +90,13 @@ static t_filtros Filtros(const t_filtros (&tabla)[4], int modo) {
 
 // What both loaders do; mipmaps selects gluBuild2DMipmaps over a single glTexImage2D.
 static bool Carga(unsigned int id, const char* ruta, const t_filtros& filtros, bool mipmaps) {
-    SDL_Surface* imagen = IMG_Load(ruta);
+    // GLU rescales what the driver would not take as it is; a single level must fit as it is.
+    t_falla_imagen falla;
+    SDL_Surface* imagen =
+        Lee_Imagen(ruta, mipmaps ? IMAGEN_TEXTURA_ESCALADA : IMAGEN_TEXTURA, &falla);
     if (imagen == NULL) {
-        Informa(FALLA_CARGA, ruta);
+        // CMYK pixels would be drawn in wrong colours: refused as a pixel layout not taken.
+        Informa(falla == IMAGEN_NO_RGB ? FALLA_BYTES : FALLA_CARGA, ruta);
         return false;
     }
     const int bytes = imagen->format->BytesPerPixel;

@@ -22,11 +22,14 @@ SDL_Surface* Prepara_Imagen_GL(SDL_Surface* imagen);
 
 // Makes the picture at ruta the one-level image of texture id, with the filters of modo (1 is
 // linear, anything else nearest). True when the picture has an alpha channel (4 bytes per pixel);
-// false for 3 bytes and for every failure, which is reported on standard error.
+// false for 3 bytes and for every failure, which is reported on standard error. A path that is
+// not a regular file, or a picture of a size the driver does not take as it is, fails as an
+// unreadable one ("Falla IMG_Load: "); a CMYK picture as one of another pixel size.
 bool Carga_GLTextura2D(unsigned int& id, const char* ruta, int modo);
 
-// The same with the whole mipmap chain built by GLU; modo 1 is linear, 2 nearest mipmaps, 3
-// trilinear, anything else nearest without mipmaps.
+// The same with the whole mipmap chain built by GLU, which rescales a picture of any size to
+// what the driver takes; modo 1 is linear, 2 nearest mipmaps, 3 trilinear, anything else
+// nearest without mipmaps.
 bool Carga_GLTextura2DMipmaps(unsigned int& id, const char* ruta, int modo);
 
 class c_textura_2D {

@@ -4,8 +4,8 @@
 // row; each list maps the bottom edge of its square to the bottom edge of its cell, so glyphs
 // stand upright in the y-up overlay.
 #include "Fuentes_Bitmap.h"
+#include "Archivo_Imagen.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
 
 #include <cstdio>
@@ -81,7 +81,8 @@ c_fuente_bitmap::c_fuente_bitmap(const char* ruta) {
     // Registered before anything can fail, so that the exit below shuts SDL down.
     atexit(SDL_Quit);
 
-    imagen = IMG_Load(ruta);
+    // Not a regular file, CMYK, or a size the driver does not take: as if it could not be read.
+    imagen = Lee_Imagen(ruta, IMAGEN_TEXTURA, NULL);
     if (imagen == NULL) Falla_Imagen(ruta);
 
     glGenTextures(1, &id_textura);

@@ -28,7 +28,8 @@ class c_fuente_bitmap {
     float ds_letra, dt_letra;
     SDL_Surface* imagen;
 
-    // Loads the font image; a file that cannot be read ends the program with status 1.
+    // Loads the font image; a file that cannot be read or used as a texture (not a regular file,
+    // CMYK, a size the driver does not take) ends the program with status 1.
     explicit c_fuente_bitmap(const char* ruta);
     ~c_fuente_bitmap();
     c_fuente_bitmap(const c_fuente_bitmap&) = delete;

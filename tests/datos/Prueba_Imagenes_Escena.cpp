@@ -207,6 +207,34 @@ TEST(Imagenes, TopViewsShowTheCrownOverTheTrunkAtTheSizeOfTheSideView) {
     }
 }
 
+// Mean brightness of the kept pixels of a quadrant: right or left half, bottom or top half.
+static double Brillo_Cuadrante(const SDL_Surface* s, bool derecha, bool abajo) {
+    double suma = 0;
+    int n = 0;
+    for (int y = abajo ? s->h / 2 : 0; y < (abajo ? s->h : s->h / 2); y++) {
+        for (int x = derecha ? s->w / 2 : 0; x < (derecha ? s->w : s->w / 2); x++) {
+            if (!Pasa(s, x, y)) continue;
+            suma += Byte(s, x, y, 0) + Byte(s, x, y, 1) + Byte(s, x, y, 2);
+            n++;
+        }
+    }
+    return suma / std::max(n, 1);
+}
+
+TEST(Imagenes, TopViewsAreLitOnTheSideTheCrossedSquaresTurnTowardsTheLight) {
+    // The crossed squares lay a top picture with its right along the tree's +Z and its top
+    // along +X; the scene's light comes from -X, +Z, so the picture's bottom right faces it.
+    for (const char* nombre : ARRIBAS) {
+        SCOPED_TRACE(nombre);
+        t_superficie arriba = Carga(nombre);
+        ASSERT_TRUE(arriba) << IMG_GetError();
+        const double hacia_luz = Brillo_Cuadrante(arriba.get(), true, true);
+        const double contra_luz = Brillo_Cuadrante(arriba.get(), false, false);
+        EXPECT_GT(hacia_luz, contra_luz * 1.1)
+            << "bottom right " << hacia_luz << ", top left " << contra_luz;
+    }
+}
+
 // The mean colour of a picture's kept pixels.
 static void Color_Medio(const SDL_Surface* s, double medio[3]) {
     int n = 0;

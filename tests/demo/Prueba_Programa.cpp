@@ -170,7 +170,9 @@ static std::string Captura_Con_Puntero(int x, int y) {
     const std::string dir = Directorio_Sin_Captura();
     t_resultado r = Ejecuta_Y_Sal(dir, [x, y](c_entrada_x& e) {
         e.mueve(x, y);
-        SDL_Delay(400); // frames enough for the input to be read and the outline drawn
+        // Frames enough for the input to be read and the outline drawn, even when other test
+        // programs share the cores and a frame takes several times its 40 ms.
+        SDL_Delay(1200);
         e.pulsa(XK_Escape);
     });
     EXPECT_EQ(0, r.estado) << r.error;
@@ -212,7 +214,10 @@ static std::string Lee_Proc(const std::string& ruta) {
     return texto;
 }
 
-// How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N").
+// How many threads of the process are llvmpipe's rasterising threads (named "llvmpipe-N"). The
+// others are not counted: they differ with the SDL library (the classic one runs a thread of its
+// own under the program's name, sdl12-compat one named "SDLTimer"), and Mesa's shader cache runs
+// one ("disk$0") under both; the renderer's are the same under both.
 static int Hilos_Llvmpipe(pid_t pid) {
     const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = opendir(tareas.c_str());

@@ -602,15 +602,58 @@ TEST_F(Entorno, MissingFacePictureIsReportedAndTheRestStillDraws) {
             EXPECT_TRUE(Muestra_Cara(d.cara));
     }
 
-    // The cube map reads the files again and reports the same face.
+    // The cube map cannot be made without the face, which has been reported already.
     c_captura_error error_cube_map;
     entorno.crea_cube_map();
-    EXPECT_EQ(linea, error_cube_map.texto());
-    for (int i = 0; i < 5; i++)
-        EXPECT_TRUE(Guarda_Cara(OBJETIVOS[i], i, LADO)) << NOMBRES[i];
-    GLint w = -1;
-    glGetTexLevelParameteriv(OBJETIVOS[5], 0, GL_TEXTURE_WIDTH, &w);
-    EXPECT_EQ(0, w);
+    EXPECT_EQ("", error_cube_map.texto());
+    EXPECT_EQ(0u, entorno.id_cube_map);
+}
+
+// A face of the fixture's colour, ancho by alto.
+static t_imagen Cara_De(int cara, int ancho, int alto) {
+    t_imagen im(ancho, alto, 3);
+    for (int y = 0; y < alto; y++) {
+        for (int x = 0; x < ancho; x++) {
+            unsigned char* p = im.en(x, y);
+            p[0] = static_cast<unsigned char>(COLORES[cara].r);
+            p[1] = static_cast<unsigned char>(COLORES[cara].g);
+            p[2] = static_cast<unsigned char>(COLORES[cara].b);
+        }
+    }
+    return im;
+}
+
+TEST_F(Entorno, FacesOfOtherShapesLeaveNoCubeMapInOneLineAndTheBoxWhole) {
+    struct {
+        int cara, ancho, alto;
+        const char* motivo; // the line's reason; the paths follow
+        int otra;           // the face it is set against, -1 for none
+    } const casos[] = {
+        {5, 16, 16, "caras de lados distintos", 0},
+        {0, 16, 16, "caras de lados distintos", 1},
+        {3, LADO, LADO / 2, "cara no cuadrada", -1},
+    };
+    for (const auto& c : casos) {
+        const std::string dir = Copia_Caras();
+        SCOPED_TRACE(std::string(NOMBRES[c.cara]) + " of " + std::to_string(c.ancho) + " by " +
+                     std::to_string(c.alto));
+        ASSERT_TRUE(Escribe_JPEG(dir + NOMBRES[c.cara], Cara_De(c.cara, c.ancho, c.alto), 100));
+        c_captura_error error;
+        c_entorno entorno(dir.c_str());
+        entorno.crea_cube_map();
+        std::string linea = std::string("Falla Cube Map, ") + c.motivo + ": ";
+        linea += c.otra < 0 ? dir + NOMBRES[c.cara]
+                            : dir + NOMBRES[std::min(c.cara, c.otra)] + " " + dir +
+                                  NOMBRES[std::max(c.cara, c.otra)];
+        EXPECT_EQ(linea + "\n", error.texto());
+        EXPECT_EQ(0u, entorno.id_cube_map);
+        for (int i = 0; i < 6; i++) {
+            GLint ancho = 0;
+            glBindTexture(GL_TEXTURE_2D, entorno.id_texturas[i]);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &ancho);
+            EXPECT_EQ(i == c.cara ? c.ancho : LADO, ancho) << "the box's " << NOMBRES[i];
+        }
+    }
 }
 
 TEST_F(Entorno, PicturesThatAreNotPackedRGBAreConvertedBeforeUpload) {

@@ -35,12 +35,12 @@ TEST(Ejemplo, RunsWithTheGeneratedPicturesAndQuitsOnEscape) {
     EXPECT_EQ("", r.error);
 }
 
-TEST(Ejemplo, MissingPictureIsReportedForTheBoxAndTheCubeMapAndTheRunGoesOn) {
+TEST(Ejemplo, MissingPictureIsReportedOnceAndTheRunGoesOn) {
     std::string dir = Copia_Directorio_Ejecucion();
     ASSERT_EQ(0, remove((dir + "/Imagen/Entorno/positive_y.jpg").c_str()));
     t_resultado r = Ejecuta_Ejemplo(dir);
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
-    const std::string linea = "Falla IMG_Load: Imagen/Entorno/positive_y.jpg\n";
-    EXPECT_EQ(linea + linea, r.error);
+    // The box reports it; the cube map, which cannot be made without it, says no more.
+    EXPECT_EQ("Falla IMG_Load: Imagen/Entorno/positive_y.jpg\n", r.error);
 }

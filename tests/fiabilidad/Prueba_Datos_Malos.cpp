@@ -383,9 +383,17 @@ TEST_P(DatosMalos, EachDamageIsReportedAndTheRunEndsAsItShould) {
     ASSERT_FALSE(referencia.empty()) << "the run on the normal data failed";
     const t_archivo& archivo = GetParam();
     const std::string original = Directorio_Ejecucion() + "/" + archivo.ruta;
-    std::string sin_imagen;
+    std::string sin_imagen, omitido;
     for (const t_resultado_esperado& caso : RESULTADOS) {
         if (caso.papel != archivo.papel) continue;
+        if (caso.papel == ICONO && caso.variante == GRANDE && Es_Sdl12_Compat()) {
+            omitido = "the 4096 by 4096 icon under sdl12-compat: SDL 2 hands it to the X server "
+                      "as one 64 MiB _NET_WM_ICON property, more than the server takes in a "
+                      "request; Xlib's error handler ends the program and the SDL_Quit it runs "
+                      "at exit waits for ever on the X connection, so the program hangs at "
+                      "start-up";
+            continue;
+        }
         SCOPED_TRACE(NOMBRES_VARIANTES[caso.variante]);
         const std::string dir = Directorio_Limpio();
         const std::string destino = dir + "/" + archivo.ruta;
@@ -403,6 +411,7 @@ TEST_P(DatosMalos, EachDamageIsReportedAndTheRunEndsAsItShould) {
         }
         if (caso.variante == FALTA) sin_imagen = dir + "/" + NOMBRE_CAPTURA;
     }
+    if (!omitido.empty()) GTEST_SKIP() << "every other case checked; left out: " << omitido;
 }
 
 // The test's name: the picture's file name without its extension.

@@ -15,8 +15,9 @@
 // storm leaves the memory within 1 MB from the first minute to the last.
 //
 // The run lasts IMPOSTORES_TORMENTA_S seconds, the walk included (80 by default; scripts/soak.sh
-// asks for 600). The storm is drawn from a fixed start value, IMPOSTORES_TORMENTA_INICIO if
-// given, so a run can be repeated event for event.
+// asks for 600), and longer when the walk leaves too little of it to compare (a loaded machine).
+// The storm is drawn from a fixed start value, IMPOSTORES_TORMENTA_INICIO if given, so a run can be
+// repeated event for event.
 #include "Captura_Programa.h"
 #include "Fiabilidad.h"
 #include "Programa.h"
@@ -41,6 +42,9 @@ static const unsigned VALOR_INICIAL_POR_DEFECTO = 29;
 // The part of the run compared at each end, after the walk: a minute, or a third of what is
 // left of a shorter run.
 static const double VENTANA_MAXIMA_S = 60.0;
+// ... and at least this long: the walk takes some 60 s of the 80, and on a loaded machine, with
+// frames and X round trips slowed, nearly all of them, which left no sample to compare.
+static const double VENTANA_MINIMA_S = 5.0;
 // Samples of memory and objects taken over the run.
 static const int MUESTRAS = 60;
 
@@ -206,7 +210,7 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
     const std::string informe = dir + "/cuenta_gl";
     std::vector<t_muestra> muestras;
     long acciones = 0;
-    double fin_recorrido = 0;
+    double fin_recorrido = 0, fin = duracion;
 
     t_resultado r = Ejecuta_Con_Ventana(
         dir, "P29-Impostores",
@@ -230,7 +234,8 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
             };
             Recorre_Estados(x, azar, muestrea);
             fin_recorrido = segundos();
-            while (segundos() < duracion) {
+            fin = std::max(duracion, fin_recorrido + 3 * VENTANA_MINIMA_S);
+            while (segundos() < fin) {
                 Accion(x, azar);
                 acciones++;
                 muestrea();
@@ -250,7 +255,7 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
     const long final_kb = Maximo(muestras, ultimo - ventana, ultimo);
     printf("Storm of %.0f s from the fixed start value %u: every combination of the toggles "
            "walked in the first %.0f s, then %ld random gestures; %ld frames\n",
-           duracion, inicio, fin_recorrido, acciones, cierre.cuadros);
+           fin, inicio, fin_recorrido, acciones, cierre.cuadros);
     printf("Largest VmRSS %ld kB from %.0f to %.0f s, %ld kB in the last %.0f s (%+ld kB); "
            "at exit %ld textures, %ld lists alive\n",
            primero_kb, fin_recorrido, fin_recorrido + ventana, final_kb, ventana,

@@ -1,6 +1,7 @@
 // Input and camera control, driven by real X events sent through the X server.
 #include "Entrada_X.h"
 #include "Pruebas_GL.h"
+#include "Ventana_SDL.h"
 
 #include <SDL/SDL_opengl.h>
 #include <X11/keysym.h>
@@ -31,11 +32,13 @@ class Entrada : public ::testing::Test {
 
     // Drags with the given buttons held by (dx, dy) pixels and reads the frame's input.
     void Arrastra(std::initializer_list<int> botones, int dx, int dy) {
-        for (int b : botones) x->boton(b, true);
+        for (int b : botones)
+            x->boton(b, true);
         sdl->leer_teclado();
         x->mueve(320 + dx, 240 + dy);
         sdl->leer_teclado();
-        for (int b : botones) x->boton(b, false);
+        for (int b : botones)
+            x->boton(b, false);
         x->mueve(320, 240);
         sdl->leer_teclado();
         sdl->leer_teclado();
@@ -80,9 +83,9 @@ TEST_F(Entrada, ArrowKeysTurnTheSceneAndWrapOnTheirOwnSide) {
         int eje;
         float desde, hasta;
     } const casos[] = {
-        {XK_Up, 0, 0.0f, 358.0f},    {XK_Up, 0, 10.0f, 8.0f},       {XK_Down, 0, 358.0f, 360.0f},
-        {XK_Down, 0, 359.0f, 1.0f},  {XK_Left, 1, 0.0f, 358.0f},    {XK_Left, 1, 1.0f, 359.0f},
-        {XK_Right, 1, 359.0f, 1.0f}, {XK_Right, 1, 360.0f, 2.0f},   {XK_Down, 0, -10.0f, -8.0f},
+        {XK_Up, 0, 0.0f, 358.0f},    {XK_Up, 0, 10.0f, 8.0f},     {XK_Down, 0, 358.0f, 360.0f},
+        {XK_Down, 0, 359.0f, 1.0f},  {XK_Left, 1, 0.0f, 358.0f},  {XK_Left, 1, 1.0f, 359.0f},
+        {XK_Right, 1, 359.0f, 1.0f}, {XK_Right, 1, 360.0f, 2.0f}, {XK_Down, 0, -10.0f, -8.0f},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << "keysym 0x" << std::hex << c.keysym);
@@ -136,6 +139,28 @@ TEST_F(Entrada, TwoTogglesHeldTogetherBothActWithTheirOwnPause) {
     EXPECT_GE(duracion, 590u);
 }
 
+TEST_F(Entrada, LosingTheFocusReleasesHeldKeysAndAKeyPressedAfterItsReturnActs) {
+    x->tecla(XK_s, true);
+    sdl->leer_teclado();
+    EXPECT_TRUE(Cerca("eye z, S held", 3.8f, sdl->posicion_camara[2]));
+    x->foco(false);
+    sdl->leer_teclado();
+    EXPECT_TRUE(Cerca("eye z, focus gone with S still held", 3.8f, sdl->posicion_camara[2]));
+
+    // A key still held when the focus comes back: the classic library takes the keyboard's
+    // state up again at once; SDL 2, and so sdl12-compat, takes up only the modifier keys held
+    // then, so there the key acts again only once it is pressed anew.
+    x->foco(true);
+    sdl->leer_teclado();
+    const float z = Es_Sdl12_Compat() ? 3.8f : 3.6f;
+    EXPECT_TRUE(Cerca("eye z, focus back with S still held", z, sdl->posicion_camara[2]));
+
+    x->tecla(XK_s, false);
+    sdl->leer_teclado();
+    Pulsa_Durante_Un_Frame(XK_s);
+    EXPECT_TRUE(Cerca("eye z, S pressed anew", z - 0.2f, sdl->posicion_camara[2]));
+}
+
 //----------------------------------------------------------------------------------------------
 // Mouse
 //----------------------------------------------------------------------------------------------
@@ -162,11 +187,11 @@ TEST_F(Entrada, LeftDragTurnsAboutYAndXWithWraps) {
         int dx, dy;
         float hasta[2];
     } const casos[] = {
-        {{0, 0}, 8, 0, {0, 2}},        // 8 pixels right: 2 degrees about Y
-        {{0, 359}, 8, 0, {0, 1}},      // 361 wraps to 1
-        {{1, 0}, 0, -16, {357, 0}},    // -3 wraps to 357
-        {{10, 20}, -4, 12, {13, 19}},  // both at once, from the old values
-        {{0, 352}, 32, 0, {0, 360}},   // exactly 360 stays
+        {{0, 0}, 8, 0, {0, 2}},       // 8 pixels right: 2 degrees about Y
+        {{0, 359}, 8, 0, {0, 1}},     // 361 wraps to 1
+        {{1, 0}, 0, -16, {357, 0}},   // -3 wraps to 357
+        {{10, 20}, -4, 12, {13, 19}}, // both at once, from the old values
+        {{0, 352}, 32, 0, {0, 360}},  // exactly 360 stays
     };
     for (const auto& c : casos) {
         Restablece_Estado();
@@ -194,7 +219,8 @@ TEST_F(Entrada, OtherButtonMasksDoNotDrag) {
     for (const auto& botones : mascaras) {
         Restablece_Estado();
         Arrastra(botones, 20, 20);
-        for (int i = 0; i < 3; i++) EXPECT_EQ(0.0f, sdl->rotacion[i]);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(0.0f, sdl->rotacion[i]);
         EXPECT_EQ(0.0f, sdl->posicion_camara[1]);
     }
 }

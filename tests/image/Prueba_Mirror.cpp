@@ -1,9 +1,11 @@
 // Surface pixel access and the two mirror copies, on surfaces of every access width.
 #include "Error_Estandar.h"
 #include "Mirror.h"
+#include "Pruebas_GL.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 
 //----------------------------------------------------------------------------------------------
@@ -76,54 +78,70 @@ TEST(Pixeles, WritesOnlyTheLowBytesOfTheValueInTheMachinesOrder) {
     }
 }
 
-TEST(Pixeles, UnknownAccessWidthWritesNothingAndSaysSo) {
-    // SDL makes 5-byte pixels for a depth of 40, and packs 1- and 4-bit pixels eight and two to
-    // a byte, so that a pixel there is no whole byte and a row is shorter than its width in
-    // bytes: no access width fits any of them.
-    const struct {
-        t_formato formato;
-        int w, h;
-        int x, y; // a pixel whose byte, counted as a whole-byte pixel, lies inside the buffer
-    } casos[] = {
-        {{"40-bit", 40, 0, 0, 0, 0}, 2, 3, 1, 1},
-        {{"1-bit", 1, 0, 0, 0, 0}, 40, 3, 10, 0},
-        {{"4-bit", 4, 0, 0, 0, 0}, 20, 3, 13, 0},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.formato.nombre);
-        SDL_Surface* s = Crea(c.formato, c.w, c.h, 0x5A);
-        ASSERT_NE(nullptr, s);
-        std::vector<Uint8> antes = Bytes(s);
+// A surface on which no access width fits, and a pixel of it to write.
+struct t_sin_ancho {
+    t_formato formato;
+    int w, h;
+    int x, y; // a pixel whose byte, counted as a whole-byte pixel, lies inside the buffer
+};
 
-        c_error_estandar error;
-        setpixel(s, c.x, c.y, 0xFFFFFFFF);
-        EXPECT_EQ("Error: Unknown bitdepth!\n", error.texto());
-        EXPECT_EQ(antes, Bytes(s));
-        EXPECT_EQ(0u, getpixel(s, c.x, c.y));
+// SDL makes 5-byte pixels for a depth of 40, and packs 1- and 4-bit pixels eight and two to a
+// byte, so that a pixel there is no whole byte and a row is shorter than its width in bytes: no
+// access width fits any of them.
+static const t_sin_ancho SIN_ANCHO[] = {
+    {{"40-bit", 40, 0, 0, 0, 0}, 2, 3, 1, 1},
+    {{"1-bit", 1, 0, 0, 0, 0}, 40, 3, 10, 0},
+    {{"4-bit", 4, 0, 0, 0, 0}, 20, 3, 13, 0},
+};
 
-        // A mirror copy reads every pixel as 0 and reports once per pixel it cannot write.
-        c_error_estandar error_copia;
-        SDL_Surface* copia = MirrorSurfaceX(s);
-        std::string texto = error_copia.texto();
-        ASSERT_NE(nullptr, copia);
-        std::string esperado;
-        for (int i = 0; i < c.w * c.h; i++)
-            esperado += "Error: Unknown bitdepth!\n";
-        EXPECT_EQ(esperado, texto);
-        SDL_FreeSurface(copia);
+class AnchoDesconocido : public ::testing::TestWithParam<t_sin_ancho> {};
+
+TEST_P(AnchoDesconocido, WritesNothingAndSaysSo) {
+    const t_sin_ancho& c = GetParam();
+    SDL_Surface* s = Crea(c.formato, c.w, c.h, 0x5A);
+    // sdl12-compat has none of these surfaces: SDL 2 has no 5-byte format, and it gives 8-bit
+    // pixels to a depth of 1 or 4.
+    if (Es_Sdl12_Compat() && (!s || s->format->BitsPerPixel != c.formato.profundidad)) {
         SDL_FreeSurface(s);
+        GTEST_SKIP() << "sdl12-compat makes no surface of " << c.formato.nombre << " pixels";
     }
+    ASSERT_NE(nullptr, s);
+    std::vector<Uint8> antes = Bytes(s);
+
+    c_error_estandar error;
+    setpixel(s, c.x, c.y, 0xFFFFFFFF);
+    EXPECT_EQ("Error: Unknown bitdepth!\n", error.texto());
+    EXPECT_EQ(antes, Bytes(s));
+    EXPECT_EQ(0u, getpixel(s, c.x, c.y));
+
+    // A mirror copy reads every pixel as 0 and reports once per pixel it cannot write.
+    c_error_estandar error_copia;
+    SDL_Surface* copia = MirrorSurfaceX(s);
+    std::string texto = error_copia.texto();
+    ASSERT_NE(nullptr, copia);
+    std::string esperado;
+    for (int i = 0; i < c.w * c.h; i++)
+        esperado += "Error: Unknown bitdepth!\n";
+    EXPECT_EQ(esperado, texto);
+    SDL_FreeSurface(copia);
+    SDL_FreeSurface(s);
 }
 
-TEST(Pixeles, SurfaceThatMustBeLockedIsWrittenAndLeftUnlocked) {
-    // A colour key with RLE acceleration makes SDL encode the surface on its first blit; from
-    // then on it must be locked before its pixels are touched.
+INSTANTIATE_TEST_SUITE_P(Pixeles, AnchoDesconocido, ::testing::ValuesIn(SIN_ANCHO),
+                         [](const ::testing::TestParamInfo<t_sin_ancho>& info) {
+                             return "Depth" + std::to_string(info.param.formato.profundidad);
+                         });
+
+TEST(Pixeles, RleSurfaceIsWrittenAndLeftUnlocked) {
+    // A colour key with RLE acceleration makes classic SDL encode the surface on its first blit;
+    // from then on it must be locked before its pixels are touched. sdl12-compat keeps the
+    // pixels as they are and never asks for the lock, so there the write goes straight in.
     SDL_Surface* s = Crea(FORMATOS[2], 4, 4, 0);
-    SDL_Surface* destino = Crea(FORMATOS[2], 4, 4, 0);
+    SDL_Surface* destino = Crea(FORMATOS[2], 4, 4, 0x77);
     ASSERT_TRUE(s && destino);
     SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
     SDL_BlitSurface(s, NULL, destino, NULL);
-    ASSERT_TRUE(SDL_MUSTLOCK(s)) << "the surface did not become RLE-encoded";
+    ASSERT_TRUE(Es_Sdl12_Compat() || SDL_MUSTLOCK(s)) << "the surface did not become RLE-encoded";
 
     setpixel(s, 2, 1, 0x123456);
     EXPECT_EQ(0, s->locked);
@@ -131,6 +149,11 @@ TEST(Pixeles, SurfaceThatMustBeLockedIsWrittenAndLeftUnlocked) {
     EXPECT_EQ(0x123456u, getpixel(s, 2, 1));
     EXPECT_EQ(0u, getpixel(s, 1, 1));
     SDL_UnlockSurface(s);
+
+    // The next blit takes the new pixel; the key-coloured ones stay transparent.
+    SDL_BlitSurface(s, NULL, destino, NULL);
+    EXPECT_EQ(0x123456u, getpixel(destino, 2, 1));
+    EXPECT_EQ(0x777777u, getpixel(destino, 1, 1));
     SDL_FreeSurface(destino);
     SDL_FreeSurface(s);
 }

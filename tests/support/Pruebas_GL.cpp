@@ -2,7 +2,6 @@
 #include "Pruebas_GL.h"
 
 #include <SDL/SDL_opengl.h>
-#include <SDL/SDL_syswm.h>
 
 #include <cmath>
 #include <cstdio>
@@ -57,6 +56,11 @@ std::string Copia_Directorio_Ejecucion() {
 // Window
 //----------------------------------------------------------------------------------------------
 
+bool Es_Sdl12_Compat() {
+    // sdl12-compat numbers its releases from 1.2.50 on; the classic library ended at 1.2.15.
+    return SDL_Linked_Version()->patch >= 50;
+}
+
 c_sdl_con_opengl* Ventana() {
     static c_sdl_con_opengl* sdl = nullptr;
     if (!sdl) {
@@ -67,14 +71,6 @@ c_sdl_con_opengl* Ventana() {
         sdl = new c_sdl_con_opengl;
     }
     return sdl;
-}
-
-t_ventana_x Ventana_SDL() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1) return 0;
-    // Key events go to the top-level window SDL creates, not to its drawing child.
-    return info.info.x11.wmwindow;
 }
 
 void Restablece_Estado() {

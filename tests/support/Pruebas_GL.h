@@ -27,13 +27,14 @@ std::string Directorio_Temporal();
 // A scratch copy of the run directory (the executable and its data).
 std::string Copia_Directorio_Ejecucion();
 
+// Whether the SDL 1.2 library loaded is sdl12-compat (SDL 1.2 over SDL 2) rather than the
+// classic one, for the few fixtures that only one of them can make.
+bool Es_Sdl12_Compat();
+
 // The test program's frame controller, opened on first use with the working directory moved to a
 // scratch copy of the run directory, so that relative data paths resolve and files written by
 // the tests stay out of the build.
 c_sdl_con_opengl* Ventana();
-
-// The X window of the test program's SDL window, the one that takes keys and mouse.
-t_ventana_x Ventana_SDL();
 
 // Puts the frame controller and OpenGL back in their default state between tests.
 void Restablece_Estado();

@@ -40,7 +40,9 @@ static Display* Abre_Pantalla() {
 }
 
 // Ignores an X error instead of ending the process, as Xlib's default handler would.
-static int Ignora_Error_X(Display*, XErrorEvent*) { return 0; }
+static int Ignora_Error_X(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // The top-level window (a child of the root) whose name is titulo, or 0.
 static Window Busca_Por_Nombre(Display* d, const std::string& titulo) {
@@ -74,7 +76,9 @@ c_entrada_x::c_entrada_x(const std::string& titulo, double segundos) : pantalla(
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-c_entrada_x::~c_entrada_x() { XCloseDisplay(pantalla); }
+c_entrada_x::~c_entrada_x() {
+    XCloseDisplay(pantalla);
+}
 
 void c_entrada_x::mueve(int x, int y) {
     int rx = 0, ry = 0;
@@ -99,6 +103,11 @@ void c_entrada_x::pulsa(unsigned long keysym) {
 
 void c_entrada_x::boton(int n, bool pulsado) {
     XTestFakeButtonEvent(pantalla, n, pulsado ? True : False, CurrentTime);
+    sincroniza();
+}
+
+void c_entrada_x::foco(bool en_ventana) {
+    XSetInputFocus(pantalla, en_ventana ? ventana : None, RevertToNone, CurrentTime);
     sincroniza();
 }
 

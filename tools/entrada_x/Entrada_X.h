@@ -36,6 +36,9 @@ class c_entrada_x {
     void pulsa(unsigned long keysym);
     // Presses or releases mouse button n (1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down).
     void boton(int n, bool pulsado);
+    // Gives the keyboard focus to the window, or takes it away to no window at all, as a window
+    // manager does when the user clicks elsewhere.
+    void foco(bool en_ventana);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void cierra();
     // Waits until the X server has handled every request sent so far, and a little more so

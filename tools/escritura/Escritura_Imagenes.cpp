@@ -105,7 +105,7 @@ static void Salta_Error_JPEG(j_common_ptr cinfo) {
 }
 
 bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad) {
-    if (imagen.canales != 1 && imagen.canales != 3) return false;
+    if (imagen.canales != 1 && imagen.canales != 3 && imagen.canales != 4) return false;
     FILE* f = Abre_Temporal(ruta);
     if (!f) return false;
     jpeg_compress_struct cinfo;
@@ -119,7 +119,9 @@ bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad) 
         cinfo.image_width = imagen.ancho;
         cinfo.image_height = imagen.alto;
         cinfo.input_components = imagen.canales;
-        cinfo.in_color_space = imagen.canales == 3 ? JCS_RGB : JCS_GRAYSCALE;
+        static const J_COLOR_SPACE ESPACIOS[5] = {JCS_UNKNOWN, JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB,
+                                                  JCS_CMYK};
+        cinfo.in_color_space = ESPACIOS[imagen.canales];
         jpeg_set_defaults(&cinfo);
         jpeg_set_quality(&cinfo, calidad, TRUE);
         jpeg_start_compress(&cinfo, TRUE);

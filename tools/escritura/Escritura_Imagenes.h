@@ -44,7 +44,9 @@ bool Escribe_PNG_Paleta(const std::string& ruta, int ancho, int alto,
 // Writes a 16-bit PNG from 8-bit data, each sample widened to 16 bits.
 bool Escribe_PNG_16(const std::string& ruta, const t_imagen& imagen);
 
-// Writes a baseline JPEG from an RGB (3) or grey (1) picture.
+// Writes a baseline JPEG from an RGB (3) or grey (1) picture, or a CMYK one from four channels
+// (libjpeg adds Adobe's marker; the bytes are stored as given, so a caller that wants Adobe's
+// inverted convention inverts them).
 bool Escribe_JPEG(const std::string& ruta, const t_imagen& imagen, int calidad = 92);
 
 // Writes an uncompressed BMP from an RGB (3) or RGBA (4) picture: 24 or 32 bits per pixel, blue
