@@ -4,14 +4,15 @@
 // The field stands on the demonstration's ground, under its light and fog, and the frame
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
-// the same trees, and back; the top line names what is shown, with the demonstration's caption
-// for each way. Escape or closing the window quits, leaving a frame of what was shown at that
-// moment in "Visor_Arboles.BMP".
+// the same trees, then the octahedral atlases and the dynamic impostors, and back; the top line
+// names what is shown, with the demonstration's caption for each way. Escape or closing the window
+// quits, leaving a frame of what was shown at that moment in "Visor_Arboles.BMP".
 //
 // Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
 // runs from the run directory.
 #include "Fuentes_Bitmap.h"
 #include "Laboratorio.h"
+#include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
@@ -50,8 +51,9 @@ static int Cuenta_Pulsaciones(const SDL_Event* evento) {
     return 1;
 }
 
-// The caption of a row: the true trees, or the demonstration's caption of the way.
-static const char* Leyenda(size_t fila) {
+// The caption of a row: the true trees, the demonstration's caption of the way, or the row's own.
+static const char* Leyenda(const t_tecnica& tecnica, size_t fila) {
+    if (!tecnica.leyenda.empty()) return tecnica.leyenda.c_str();
     return fila == 0 ? LEYENDA_VERDAD : LEYENDAS_MODO[(fila - 1) % NUMERO_MODOS];
 }
 
@@ -60,11 +62,13 @@ static void Dibuja_Frame(t_laboratorio& lab, c_fuente_bitmap* fuente, const t_te
                          size_t fila) {
     lab.sdl->empieza();
     lab.escena.modo = 0;
+    // Pictures baked for this frame are made before anything of it is drawn.
+    if (tecnica.prepara) tecnica.prepara(lab, ARBOLES_LADO, -1, tecnica.datos);
     Dibuja_Luz_Y_Suelo(lab.escena);
     Dibuja_Campo(lab, tecnica, ARBOLES_LADO);
     lab.sdl->empieza_ortho_2D();
     lab.sdl->ver_info(fuente, TITULO);
-    fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(fila));
+    fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(tecnica, fila));
     lab.sdl->termina_ortho_2D();
 }
 
@@ -80,7 +84,9 @@ int main(int argc, char* argv[]) {
     c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
-    const std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    t_tecnicas_por_vista por_vista;
+    Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     for (int e = 0; e < 3; e++)
         sdl->posicion_camara[e] = OJO[e];
 
@@ -98,6 +104,7 @@ int main(int argc, char* argv[]) {
     // frame: the state drawn once more, into the back buffer that the capture reads.
     Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
     Captura_Pantalla(RUTA_CAPTURA);
+    Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
     delete fuente;
     delete sdl;

@@ -110,6 +110,126 @@ def grafico_coste(puntos, arboles, destino):
     os.remove(datos)
 
 
+def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos, dinamicas):
+    """The goals set for the octahedral and dynamic impostors, met or not, with the figures."""
+    f3 = lambda x: "%.3f" % x
+    md = ["## Octahedral and dynamic impostors: the goals\n"]
+    md.append(
+        "Two later families of impostors keep the tree's look from every direction. The "
+        "**octahedral** rows (`src/octahedral/`) bake an N by N atlas of views of each kind "
+        "(N = 8, 12, 16; cells of 256 pixels, each view orthographic and framed on the sphere "
+        "round the tree's box) from the directions of a hemi-octahedral grid, and draw each tree "
+        "as one camera-facing square showing the cell of the view direction (On), or the three "
+        "nearest cells blended by their barycentric weights in one pass over three texture units, "
+        "the alpha test cutting the blended coverage (Onm). The **dynamic** rows "
+        "(`src/dynamic/`) bake each tree again, in perspective from where the eye stands and at "
+        "the size it shows on screen, whenever the eye has turned past 2, 5 or 10 degrees about "
+        "it or its distance has changed by a factor of 1.5, at most 8 bakes a frame, nearest "
+        "trees first (D2, D5, D10). Between two measured views of the walk the eye is walked at "
+        "0.05 units a frame, one update a frame, so the pictures lag as they would for a viewer "
+        "walking the path. In the orbit each view updates the pictures once: its views are 15 "
+        "degrees of azimuth apart, which at 60 and 75 degrees of elevation is a turn of less "
+        "than 10 and 5 degrees, so there D10 and D5 keep the previous view's picture.\n")
+    filas = []
+    if "O12" in total:
+        peor_e = min(elevaciones, key=lambda e: por_elevacion[("O12", e)][0])
+        v = por_elevacion[("O12", peor_e)][0]
+        modos = [t for t in total if t.startswith("C")]
+        mejor_modo_90 = max(modos, key=lambda t: por_elevacion[(t, 90)][0]) if 90 in elevaciones else None
+        texto = "lowest mean IoU %s at %d degrees; straight down %s" % (
+            f3(v), peor_e, f3(por_elevacion[("O12", 90)][0]) if 90 in elevaciones else "?")
+        if mejor_modo_90:
+            texto += " (best of the eight ways there: %s, %s)" % (
+                mejor_modo_90, f3(por_elevacion[(mejor_modo_90, 90)][0]))
+        filas.append(["Octahedral N = 12, nearest cell: IoU at least 0.9 at every elevation of the orbit",
+                      texto, "met" if v >= 0.9 else "not met, short by %s" % f3(0.9 - v)])
+    if "O12m" in total and "O12" in total:
+        mejor = [e for e in elevaciones if por_elevacion[("O12m", e)][0] > por_elevacion[("O12", e)][0]]
+        ganancia = [por_elevacion[("O12m", e)][0] - por_elevacion[("O12", e)][0] for e in elevaciones]
+        filas.append(["Octahedral N = 12, blended: better still",
+                      "better at %d of %d elevations, by %s to %s; over all views %s against %s" % (
+                          len(mejor), len(elevaciones), f3(min(ganancia)), f3(max(ganancia)),
+                          f3(total["O12m"][0]), f3(total["O12"][0])),
+                      "met" if len(mejor) == len(elevaciones) else "not met at %d elevations" % (
+                          len(elevaciones) - len(mejor))])
+    refrescos = {d["tecnica"]: d for d in dinamicas}
+    if ("D5", "paseo") in por_grupo:
+        v = por_grupo[("D5", "paseo")][0]
+        r = refrescos.get("D5")
+        texto = "mean IoU %s over the walk's steps" % f3(v)
+        if r:
+            texto += "; %s bakes a frame on average, at most %s" % (r["por_fotograma"], r["maximo"])
+        filas.append(["Dynamic, 5 degrees: IoU at least 0.95 in the walk", texto,
+                      "met" if v >= 0.95 else "not met, short by %s" % f3(0.95 - v)])
+    mayor = max(campos)
+    for t in ("O12", "O12m"):
+        if t in tiempos and mayor in tiempos[t]:
+            # Judged on processor time, as the cost table is; the frame's wall time beside it.
+            ms, verdad = tiempos[t][mayor][1], tiempos["verdad"][mayor][1]
+            filas.append(["Cost, %s: %d trees at no more than a tenth of the true trees' frame" % (t, mayor),
+                          "%.1f processor ms against %.1f: %.3f of it (wall %.1f ms against %.1f)" % (
+                              ms, verdad, ms / verdad, tiempos[t][mayor][0], tiempos["verdad"][mayor][0]),
+                          "met" if ms <= verdad / 10 else "not met, %.1f times the goal" % (ms / (verdad / 10))])
+    md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
+
+    # The walk without the steps that look at nothing, and what a smaller lag gives.
+    vacios = {f["paso"] for f in medidas if f["grupo"] == "paseo" and int(f["union"]) == 0}
+    con_arboles = lambda t: [float(f["iou"]) for f in medidas if f["grupo"] == "paseo"
+                             and f["tecnica"] == t and f["paso"] not in vacios]
+    if ("D5", "paseo") in por_grupo:
+        md.append(
+            "\nThe walk's mean counts %d steps that look out of the field at nothing (IoU 1 for "
+            "every technique); over the %d steps that see trees D5 reaches %s, D2 %s, D10 %s, "
+            "O12 %s.\n" % (len(vacios), len(con_arboles("D5")), f3(media(con_arboles("D5"))),
+                            f3(media(con_arboles("D2"))), f3(media(con_arboles("D10"))),
+                            f3(media(con_arboles("O12")))))
+    if "O12m" in tiempos and "O12" in tiempos and mayor in tiempos["O12m"]:
+        md.append(
+            "\nThe blend's cost: each pixel of its square samples three texels of the atlas and "
+            "combines them, on a disc of 30 triangles; on the software renderer that makes O12m "
+            "%.1f times as dear as O12 for %d trees. The nearest cell is the one that meets the "
+            "goal of a tenth.\n" % (tiempos["O12m"][mayor][1] / tiempos["O12"][mayor][1], mayor))
+
+    # Why, in figures: what a picture baked from the very view reaches, and the walk step by step.
+    if ("D2", "orbita") in por_grupo and ("O12", "orbita") in por_grupo:
+        md.append(
+            "\nThe ceiling: in the orbit every dynamic picture is baked from the very view being "
+            "measured, at the size the tree shows, and still reaches a mean IoU of only %s (D2): "
+            "the leaves at the crown's edge are a pixel or two wide, and a picture resampled onto "
+            "a square and cut at half alpha moves many of them by a pixel. The octahedral cells "
+            "add to that their magnification (256 texels for a sphere about 450 pixels across), "
+            "the turn between the view and the nearest cell's direction (up to about %d degrees "
+            "for N = 12) and orthographic pictures against the perspective camera 4.5 units away: "
+            "O12 reaches %s in the orbit, O16 %s, O8 %s.\n" % (
+                f3(por_grupo[("D2", "orbita")][0]), round(127 / 12),
+                f3(por_grupo[("O12", "orbita")][0]),
+                f3(por_grupo[("O16", "orbita")][0]) if ("O16", "orbita") in por_grupo else "?",
+                f3(por_grupo[("O8", "orbita")][0]) if ("O8", "orbita") in por_grupo else "?"))
+    pasos = defaultdict(dict)
+    for f in medidas:
+        if f["grupo"] == "paseo":
+            pasos[int(f["paso"])][f["tecnica"]] = float(f["iou"])
+    mostradas = [t for t in ("C3", "O12", "O12m", "D2", "D5", "D10") if t in total]
+    if pasos:
+        md.append(
+            "\nThe walk step by step (IoU). Steps 9 to 11 and 21 to 23 look out of the field at "
+            "nothing; where a tree stands within reach of the eye (the corridors pass one unit "
+            "from the trunks, inside the sphere round the crown: steps 8, 15, 19, 20) no flat "
+            "picture can stand in for it, and a dynamic bake from inside the sphere falls back to "
+            "an orthographic one. Elsewhere the dynamic pictures lose to the ceiling above and to "
+            "their lag: a picture serves until the view has turned past the threshold, and with "
+            "8 bakes a frame the farther of many stale trees wait their turn; D2 pays for its "
+            "smaller lag with more bakes (below).\n")
+        md.append(tabla(["step"] + mostradas,
+                        [[p] + [f3(pasos[p][t]) for t in mostradas] for p in sorted(pasos)]) + "\n")
+    if dinamicas:
+        md.append("\nBakes of the dynamic rows in the walk:\n")
+        md.append(tabla(["technique", "threshold (degrees)", "frames", "bakes", "bakes a frame",
+                         "most in a frame"],
+                        [[d["tecnica"], d["umbral"], d["fotogramas"], d["refrescos"],
+                          d["por_fotograma"], d["maximo"]] for d in dinamicas]) + "\n")
+    return md
+
 def carga(ruta):
     """The first three figures of a load reading, or "?"."""
     try:
@@ -245,6 +365,11 @@ def main():
            f1(verdad_ms / tiempos[mas_caro][campo_grafico][1]),
            f1(verdad_ms / tiempos[mas_barato][campo_grafico][1])))
 
+    ruta_dinamicas = os.path.join(figuras, "dinamicas.tsv")
+    dinamicas = lee_tsv(ruta_dinamicas) if os.path.exists(ruta_dinamicas) else []
+    md += objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos,
+                    dinamicas)
+
     md.append("## Summary by technique\n")
     cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst",
            "RMS where both cover"]
@@ -290,7 +415,7 @@ def main():
            carga(os.path.join(figuras, "carga_despues.txt"))))
 
     md.append("## Strips\n")
-    md.append("Each strip: the truth, then C0 to C7, left to right.\n")
+    md.append("Each strip: the truth, then %s, left to right.\n" % ", ".join(tecnicas))
     for nombre, leyenda in TIRAS:
         md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (leyenda, nombre, nombre))
 

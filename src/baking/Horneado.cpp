@@ -195,8 +195,8 @@ static bool Coloca_Camara(c_horneador& h, const t_ejes& e) {
         gluPerspective(grados, static_cast<double>(h.ancho) / h.alto, d - radio - holgura,
                        d + radio + holgura);
     } else {
-        h.medio_ancho = std::max(mx, 1e-6f);
-        h.medio_alto = std::max(my, 1e-6f);
+        h.medio_ancho = std::max(h.marco_esfera ? radio : mx, 1e-6f);
+        h.medio_alto = std::max(h.marco_esfera ? radio : my, 1e-6f);
         Ajusta_Aspecto(h.ancho, h.alto, h.medio_ancho, h.medio_alto);
         // Any eye outside the sphere will do for a parallel projection.
         d = radio + 1.0f;
@@ -223,8 +223,9 @@ static const int PASOS_COLOR_POR_OMISION = 4;
 
 // The front view of the unit box.
 c_horneador::c_horneador()
-    : distancia(0.0f), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION), modo_filtro(1),
-      pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f), medio_alto(0.0f) {
+    : distancia(0.0f), marco_esfera(false), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION),
+      modo_filtro(1), pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f),
+      medio_alto(0.0f) {
     for (int i = 0; i < 3; i++) {
         caja_minimo[i] = CAJA_MINIMO[i];
         caja_maximo[i] = CAJA_MAXIMO[i];
@@ -332,4 +333,24 @@ void c_horneador::sube(c_textura_2D& textura) const {
     sube(textura.id_textura);
     textura.modo_filtro = modo_filtro;
     textura.con_alfa = true;
+}
+
+//----------------------------------------------------------------------------------------------
+// Cells of an atlas of views
+//----------------------------------------------------------------------------------------------
+
+// Every cell at one scale: the sphere's square, whatever the direction.
+bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
+                  unsigned int id, int x, int y, float* medio_lado) {
+    t_celda_horneada& c = *static_cast<t_celda_horneada*>(datos);
+    c_horneador& h = *c.horneador;
+    std::copy(direccion, direccion + 3, h.direccion);
+    std::copy(arriba, arriba + 3, h.arriba);
+    h.ancho = h.alto = lado;
+    h.distancia = 0.0f;
+    h.marco_esfera = true;
+    if (!h.hornea(c.lista)) return false;
+    h.sube(id, x, y);
+    *medio_lado = h.medio_ancho;
+    return true;
 }

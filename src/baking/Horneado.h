@@ -48,6 +48,9 @@ class c_horneador {
     // perspective from an eye at this distance from the box's centre, the view fitting the
     // sphere round the box (a dynamic impostor re-baked from where the viewer stands).
     float distancia;
+    // Orthographic only: the window fits the sphere round the box rather than its outline, so
+    // every direction gives the same scale (the views of an atlas, drawn on one square size).
+    bool marco_esfera;
     int ancho, alto; // picture size in pixels, at most the window's
     int modo_filtro; // filters on upload, as the single-level loader: 1 linear, else nearest
     int pasos_color; // pixels of colour spread into the transparent border (Extiende_Color)
@@ -80,5 +83,19 @@ class c_horneador {
     // activation).
     void sube(c_textura_2D& textura) const;
 };
+
+// What Hornea_Celda bakes: a baker with its box, light and colour spread set, and the list.
+struct t_celda_horneada {
+    c_horneador* horneador;
+    unsigned int lista;
+};
+
+// Bakes one cell of an atlas of views (a cell function for the octahedral atlas); datos is a
+// t_celda_horneada. Orthographic from direccion with the picture's up along arriba, framed on
+// the square round the sphere about the box, lado pixels a side, uploaded into texture id with
+// its lower-left corner at texel (x, y); gives the square's half side in medio_lado. False when
+// the baker refuses.
+bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
+                  unsigned int id, int x, int y, float* medio_lado);
 
 #endif

@@ -34,15 +34,32 @@ static std::string Ejecuta_Visor(int pulsaciones) {
     return dir + CAPTURA_VISOR;
 }
 
+// Rows of the viewer: the true trees, the eight ways, the octahedral atlases of 8, 12 and 16
+// (nearest and blended), the dynamic impostors at 2, 5 and 10 degrees.
+static const int FILAS_VISOR = 18, FILA_O8 = 9, FILA_D5 = 16;
+
 TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
     const std::string verdad = Ejecuta_Visor(0);
     const std::string c0 = Ejecuta_Visor(1);
-    const std::string vuelta = Ejecuta_Visor(9);
+    const std::string vuelta = Ejecuta_Visor(FILAS_VISOR);
     // One press: the fixed squares of C0 in place of the true trees, caption and all.
     const long distintos = Pixeles_Distintos(verdad, c0, 0, 0);
     EXPECT_GT(distintos, 5000) << "one press of T should change the trees";
-    // Nine presses go through the eight ways and back to the true trees.
+    // A press for every row goes through them all and back to the true trees.
     EXPECT_EQ(0, Pixeles_Distintos(verdad, vuelta, 0, FILAS_SUPERPOSICION));
     // The caption changed with the trees (the title's line is left out of the previous count).
     EXPECT_GT(Pixeles_Distintos(verdad, c0, 16, 480 - 16), 20) << "the caption line";
+}
+
+TEST(Visor, SwitchesToTheOctahedralAndDynamicImpostors) {
+    const std::string verdad = Ejecuta_Visor(0);
+    const std::string o8 = Ejecuta_Visor(FILA_O8), d5 = Ejecuta_Visor(FILA_D5);
+    for (const std::string* otra : {&o8, &d5}) {
+        SCOPED_TRACE(otra == &o8 ? "O8" : "D5");
+        EXPECT_GT(Pixeles_Distintos(verdad, *otra, 0, FILAS_SUPERPOSICION), 1000)
+            << "the trees drawn another way";
+        EXPECT_GT(Pixeles_Distintos(verdad, *otra, 16, 480 - 16), 20) << "the caption line";
+    }
+    // Each stops on its own row, caption and all.
+    EXPECT_GT(Pixeles_Distintos(o8, d5, 16, 480 - 16), 20) << "the two captions";
 }

@@ -264,6 +264,7 @@ static void Arbol_En(t_laboratorio& lab, const t_tecnica& t, int tipo, float x, 
 
 // Draws a field of lado by lado trees, the kinds taking turns as in the demonstration.
 void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
+    if (t.prepara) t.prepara(lab, lado, -1, t.datos);
     const int lado_previo = lab.escena.arboles_lado;
     lab.escena.arboles_lado = lado;
     const int n = Numero_Arboles(lab.escena);
@@ -287,10 +288,12 @@ static void Dibuja_Vista(void* datos) {
     t_dibujo_vista& d = *static_cast<t_dibujo_vista*>(datos);
     d.lab->sdl->empieza();
     d.lab->escena.luces[0].posiciona();
-    if (d.vista->tipo >= 0)
+    if (d.vista->tipo >= 0) {
+        if (d.tecnica->prepara) d.tecnica->prepara(*d.lab, 0, d.vista->tipo, d.tecnica->datos);
         Arbol_En(*d.lab, *d.tecnica, d.vista->tipo, 0.0f, 0.0f);
-    else
+    } else {
         Dibuja_Campo(*d.lab, *d.tecnica, ARBOLES_LADO);
+    }
 }
 
 // The view drawn over the two backgrounds.

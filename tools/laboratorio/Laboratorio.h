@@ -84,11 +84,19 @@ void Cierra_Laboratorio(t_laboratorio& lab);
 // Draws one tree of kind tipo at the local origin; the model-view matrix is pushed around it.
 typedef void (*t_dibuja_arbol)(t_laboratorio& lab, int tipo, void* datos);
 
+// Called before the trees of a frame, with the camera and the light in place: lado 0 for one
+// tree of kind tipo at the origin, else the lado by lado field (tipo -1). For techniques that
+// keep state across frames, such as pictures baked again as the eye moves; it may draw in the
+// frame (a bake does) and then clears it, so call it before anything else is drawn.
+typedef void (*t_prepara_tecnica)(t_laboratorio& lab, int lado, int tipo, void* datos);
+
 struct t_tecnica {
     std::string nombre;      // short, for tables: "verdad", "C0" ... "C7", ...
     std::string descripcion; // one line for a reader
     t_dibuja_arbol dibuja = nullptr;
-    void* datos = nullptr;      // the row's own, handed to dibuja
+    void* datos = nullptr;               // the row's own, handed to dibuja
+    t_prepara_tecnica prepara = nullptr; // if set, called before each frame's trees
+    std::string leyenda;        // the viewer's caption (ISO-8859-1); empty: the demonstration's own
     float triangulos = 0.0f;    // per tree, the mean over the three kinds
     double bytes_textura = 0.0; // texture memory for all three kinds
 };

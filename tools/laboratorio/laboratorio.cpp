@@ -11,6 +11,7 @@
 // --vistas the views alone (everything but coste.tsv).
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
+#include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
@@ -277,15 +278,19 @@ int main(int argc, char* argv[]) {
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
-    const std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
+    t_tecnicas_por_vista por_vista;
+    Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
     if (!solo_coste) {
         for (int t = 0; t < TIPOS_ARBOL_3D; t++)
             Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
         Retrata_Arboles(lab, tecnicas[0], dir);
         Mide_Vistas(lab, tecnicas, dir, rapido);
+        Escribe_Refrescos(por_vista, dir);
     }
     if (!solo_vistas) Mide_Costes(lab, tecnicas, dir, rapido);
+    Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
     delete sdl;
     return 0;

@@ -1,0 +1,358 @@
+// Octaedrico: hemi-octahedral mapping, blending weights of the nearest cells, and the oriented
+// camera-facing square a baked view is drawn on.
+//
+// The grid's cell centres lie at u, w = (2k + 1) / n - 1; between them the square is cut into
+// triangles of three neighbouring centres, and a direction is blended from the corners of its
+// triangle by barycentric weights, so the weights change continuously as the view turns.
+#include "Octaedrico.h"
+
+#include "Impostores.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// Below this length the horizontal part of a direction counts as none: the direction is
+// vertical and has no horizon of its own.
+static const float SIN_HORIZONTAL = 1e-6f;
+
+// Degrees per radian, for glRotatef.
+static const float GRADOS = 57.29577951f;
+
+//----------------------------------------------------------------------------------------------
+// Mapping
+//----------------------------------------------------------------------------------------------
+
+// Onto the octahedron, then the diamond turned into the square.
+void Coordenadas_Octaedricas(const float* d, float* u, float* w) {
+    // Below the horizon the vertical part is dropped, which leaves the horizon's direction.
+    float y = std::max(d[1], 0.0f);
+    float s = std::fabs(d[0]) + y + std::fabs(d[2]);
+    if (s == 0.0f) {
+        // Straight down (or no direction at all) has no horizon beneath it; its silhouette is
+        // the one seen from straight up, mirrored, so it takes that cell.
+        *u = 0.0f;
+        *w = 0.0f;
+        return;
+    }
+    float px = d[0] / s, pz = d[2] / s;
+    *u = px + pz;
+    *w = px - pz;
+}
+
+// Back from the square to the diamond, lifted onto the octahedron and made unit length.
+void Direccion_Octaedrica(float u, float w, float* d) {
+    float px = (u + w) / 2.0f, pz = (u - w) / 2.0f;
+    d[0] = px;
+    d[1] = std::max(1.0f - std::fabs(px) - std::fabs(pz), 0.0f);
+    d[2] = pz;
+    Normaliza(d);
+}
+
+// The grid index (0 to n - 1) of the coordinate c in [-1, 1]; the far edge belongs to the last.
+static int Indice(float c, int n) {
+    int k = (int)std::floor((c + 1.0f) / 2.0f * n);
+    return std::min(std::max(k, 0), n - 1);
+}
+
+// The cell the direction's point of the square falls in.
+void Celda_Octaedrica(const float* d, int n, int* i, int* j) {
+    float u, w;
+    Coordenadas_Octaedricas(d, &u, &w);
+    *i = Indice(u, n);
+    *j = Indice(w, n);
+}
+
+// The coordinate in [-1, 1] of the centre of the k-th cell of n.
+static float Centro(int k, int n) {
+    return (2.0f * k + 1.0f) / n - 1.0f;
+}
+
+// The direction through the centre of the cell's square.
+void Centro_Celda_Octaedrica(int i, int j, int n, float* d) {
+    Direccion_Octaedrica(Centro(i, n), Centro(j, n), d);
+}
+
+// The triangle of cell centres round the direction's point, weighted barycentrically.
+void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla) {
+    float u, w;
+    Coordenadas_Octaedricas(d, &u, &w);
+    // Position in units of cells, measured from the first cell's centre.
+    float fu = (u + 1.0f) / 2.0f * n - 0.5f, fw = (w + 1.0f) / 2.0f * n - 0.5f;
+    int i0 = (int)std::floor(fu), j0 = (int)std::floor(fw);
+    float a = fu - i0, b = fw - j0;
+    int ci[3], cj[3];
+    float p[3];
+    if (a + b < 1.0f) {
+        ci[0] = i0, cj[0] = j0, p[0] = 1.0f - a - b;
+        ci[1] = i0 + 1, cj[1] = j0, p[1] = a;
+        ci[2] = i0, cj[2] = j0 + 1, p[2] = b;
+    } else {
+        ci[0] = i0 + 1, cj[0] = j0 + 1, p[0] = a + b - 1.0f;
+        ci[1] = i0, cj[1] = j0 + 1, p[1] = 1.0f - a;
+        ci[2] = i0 + 1, cj[2] = j0, p[2] = 1.0f - b;
+    }
+    // Heaviest first; beyond the outermost centres the nearest cell of the border stands in.
+    int orden[3] = {0, 1, 2};
+    std::sort(orden, orden + 3, [&](int x, int y) { return p[x] > p[y]; });
+    for (int k = 0; k < 3; k++) {
+        mezcla->i[k] = std::min(std::max(ci[orden[k]], 0), n - 1);
+        mezcla->j[k] = std::min(std::max(cj[orden[k]], 0), n - 1);
+        mezcla->peso[k] = p[orden[k]];
+    }
+}
+
+//----------------------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------------------
+
+// The vertical made perpendicular to the view.
+void Arriba_Vista(const float* d, float* arriba) {
+    float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (l == 0.0f || std::sqrt(d[0] * d[0] + d[2] * d[2]) <= SIN_HORIZONTAL * l) {
+        arriba[0] = 0.0f, arriba[1] = 0.0f, arriba[2] = -1.0f;
+        return;
+    }
+    // Y minus its component along d.
+    float k = d[1] / (l * l);
+    arriba[0] = -k * d[0];
+    arriba[1] = 1.0f - k * d[1];
+    arriba[2] = -k * d[2];
+    Normaliza(arriba);
+}
+
+// The eye-space origin taken back through the model-view matrix.
+void Ojo_Local(float* ojo) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // The eye is the eye-space origin: solve B p + t = 0 for p, B being the orientation block,
+    // by the adjugate (the block may carry scale, so its transpose is not its inverse).
+    float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], k = m[10];
+    float inv[9] = {e * k - f * h, c * h - b * k, b * f - c * e, f * g - d * k, a * k - c * g,
+                    c * d - a * f, d * h - e * g, b * g - a * h, a * e - b * d};
+    float det = a * inv[0] + b * inv[3] + c * inv[6];
+    if (det == 0.0f) det = 1.0f;
+    for (int r = 0; r < 3; r++)
+        ojo[r] = -(inv[3 * r] * m[12] + inv[3 * r + 1] * m[13] + inv[3 * r + 2] * m[14]) / det;
+}
+
+// The baking camera's axes, multiplied into the model-view matrix.
+void Plano_Vista(const float* centro, const float* direccion, const float* arriba) {
+    float z[3] = {direccion[0], direccion[1], direccion[2]},
+          y[3] = {arriba[0], arriba[1], arriba[2]}, x[3];
+    Normaliza(z);
+    ProdVectorial(y, z, x);
+    Normaliza(x);
+    ProdVectorial(z, x, y);
+    const float m[16] = {x[0], x[1], x[2], 0.0f, y[0],      y[1],      y[2],      0.0f,
+                         z[0], z[1], z[2], 0.0f, centro[0], centro[1], centro[2], 1.0f};
+    glMultMatrixf(m);
+}
+
+// The turn in the image plane, in radians, that takes the local Y axis of a spherical impostor
+// onto the image of the local vector arriba under the model-view matrix m; 0 when arriba is
+// seen end-on, where any turn does as well as another.
+static float Giro_Vista(const float* m, const float* arriba) {
+    float ax = m[0] * arriba[0] + m[4] * arriba[1] + m[8] * arriba[2];
+    float ay = m[1] * arriba[0] + m[5] * arriba[1] + m[9] * arriba[2];
+    if (ax == 0.0f && ay == 0.0f) return 0.0f;
+    return std::atan2(-ax, ay);
+}
+
+// The spherical transform at the centre, turned about the eye's axis, the model's scale kept.
+void Impostor_Vista(const float* centro, const float* arriba) {
+    glTranslatef(centro[0], centro[1], centro[2]);
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // The model's scale, which the spherical transform drops.
+    float escala = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]);
+    Impostor_Esferico();
+    glRotatef(Giro_Vista(m, arriba) * GRADOS, 0.0f, 0.0f, 1.0f);
+    glScalef(escala, escala, escala);
+}
+
+// One textured quad, counter-clockwise from the bottom left.
+void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1) {
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(s0, t0);
+    glVertex3f(-medio_lado, -medio_lado, 0.0f);
+    glTexCoord2f(s1, t0);
+    glVertex3f(medio_lado, -medio_lado, 0.0f);
+    glTexCoord2f(s1, t1);
+    glVertex3f(medio_lado, medio_lado, 0.0f);
+    glTexCoord2f(s0, t1);
+    glVertex3f(-medio_lado, medio_lado, 0.0f);
+    glEnd();
+}
+
+//----------------------------------------------------------------------------------------------
+// Atlas
+//----------------------------------------------------------------------------------------------
+
+// The alpha the pictures' coverage is cut at, as the texture object does for pictures with alpha.
+static const float CORTE_ALFA = 0.5f;
+
+// Sides of the polygon the blend is drawn on.
+static const int LADOS_DISCO = 32;
+
+// An empty atlas with its texture name.
+c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
+    : n(n_), lado_celda(lado), id_textura(0), centro{0.0f, 0.0f, 0.0f}, medio_lado(1.0f),
+      mezcla(false) {
+    glGenTextures(1, &id_textura);
+}
+
+// Releases the texture.
+c_atlas_octaedrico::~c_atlas_octaedrico() {
+    glDeleteTextures(1, &id_textura);
+}
+
+// Sizes the texture, then has every cell baked into its place.
+bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
+    const int lado = n * lado_celda;
+    glBindTexture(GL_TEXTURE_2D, id_textura);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            float d[3], arriba[3];
+            Centro_Celda_Octaedrica(i, j, n, d);
+            Arriba_Vista(d, arriba);
+            if (!hornea(datos, d, arriba, lado_celda, id_textura, i * lado_celda, j * lado_celda,
+                        &medio_lado))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Sets texture unit u to draw the atlas: the first unit takes its texel, the next ones lay
+// theirs over what came before by the weight in their constant colour's alpha.
+static void Prepara_Unidad(int u, unsigned int id_textura) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, id_textura);
+    glEnable(GL_TEXTURE_2D);
+    if (u == 0) {
+        // The picture carries its own light; the scene's fog still applies after texturing.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        return;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    const GLenum canales[2][4] = {
+        {GL_COMBINE_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
+        {GL_COMBINE_ALPHA, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_SRC_ALPHA}};
+    for (const auto& c : canales) {
+        glTexEnvi(GL_TEXTURE_ENV, c[0], GL_INTERPOLATE);
+        glTexEnvi(GL_TEXTURE_ENV, c[1], c[3]);
+        glTexEnvi(GL_TEXTURE_ENV, c[2], c[3]);
+    }
+    // texel * k + previous * (1 - k), k the constant colour's alpha.
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
+}
+
+// Unit 0 last, so it is the active unit when drawing starts.
+void c_atlas_octaedrico::activa() {
+    int unidades = mezcla ? 3 : 1;
+    for (int u = unidades - 1; u >= 0; u--)
+        Prepara_Unidad(u, id_textura);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glEnable(GL_ALPHA_TEST);
+}
+
+// Undoes the enables of activa, unit 0 last.
+void c_atlas_octaedrico::desactiva() {
+    int unidades = mezcla ? 3 : 1;
+    for (int u = unidades - 1; u >= 0; u--) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_ALPHA_TEST);
+}
+
+// Texture coordinates of the point (x, y) of a square of half side 1 within cell (i, j) of the
+// atlas, turned by angulo about the cell's centre; half a texel is kept clear of the cell's edge.
+static void Coordenadas_Celda(const c_atlas_octaedrico& a, int i, int j, float angulo, float x,
+                              float y, float* s, float* t) {
+    float c = std::cos(angulo), sn = std::sin(angulo);
+    float medio = 0.5f - 0.5f / a.lado_celda;
+    *s = (i + 0.5f + medio * (c * x - sn * y)) / a.n;
+    *t = (j + 0.5f + medio * (sn * x + c * y)) / a.n;
+}
+
+// Picks the cell or cells from the eye and draws the square or the blended disc.
+void c_atlas_octaedrico::dibuja() {
+    float ojo[3];
+    Ojo_Local(ojo);
+    const float v[3] = {ojo[0] - centro[0], ojo[1] - centro[1], ojo[2] - centro[2]};
+    t_mezcla_octaedrica m;
+    if (mezcla) {
+        Mezcla_Octaedrica(v, n, &m);
+    } else {
+        Celda_Octaedrica(v, n, &m.i[0], &m.j[0]);
+        m.peso[0] = 1.0f;
+    }
+    float arriba[3][3], d[3];
+    int celdas = mezcla ? 3 : 1;
+    for (int k = 0; k < celdas; k++) {
+        Centro_Celda_Octaedrica(m.i[k], m.j[k], n, d);
+        Arriba_Vista(d, arriba[k]);
+    }
+    glPushMatrix();
+    glTranslatef(centro[0], centro[1], centro[2]);
+    float modelo[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    Impostor_Vista(cero, arriba[0]);
+    if (!mezcla) {
+        float s0, t0, s1, t1;
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, -1.0f, -1.0f, &s0, &t0);
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, 1.0f, 1.0f, &s1, &t1);
+        Cuadrado_Vista(medio_lado, s0, t0, s1, t1);
+        glPopMatrix();
+        return;
+    }
+    // Each unit's weight over what the units before it made, so the three add up by peso.
+    float giro[3], acumulado = m.peso[0];
+    for (int k = 0; k < 3; k++)
+        giro[k] = Giro_Vista(modelo, arriba[0]) - Giro_Vista(modelo, arriba[k]);
+    for (int k = 1; k < 3; k++) {
+        acumulado += m.peso[k];
+        const float constante[4] = {0.0f, 0.0f, 0.0f,
+                                    acumulado > 0.0f ? m.peso[k] / acumulado : 0.0f};
+        glActiveTexture(GL_TEXTURE0 + k);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constante);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // The three pictures are turned against one another, and of each only the disc inscribed in
+    // its cell is sure to hold its own picture and no neighbour's: the blend is drawn on the disc.
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    for (int p = 0; p < LADOS_DISCO; p++) {
+        float a = 2.0f * (float)M_PI * p / LADOS_DISCO;
+        float x = std::cos(a), y = std::sin(a);
+        for (int k = 0; k < 3; k++) {
+            float s, t;
+            Coordenadas_Celda(*this, m.i[k], m.j[k], giro[k], x, y, &s, &t);
+            glMultiTexCoord2f(GL_TEXTURE0 + k, s, t);
+        }
+        glVertex3f(medio_lado * x, medio_lado * y, 0.0f);
+    }
+    glEnd();
+    glPopMatrix();
+}

@@ -1,0 +1,104 @@
+// Octaedrico: the hemi-octahedral mapping of the upper hemisphere (y up) onto a square grid of
+// cells, the three cells nearest a direction with their weights, and the drawing of a picture
+// baked from one direction on a camera-facing square.
+//
+// A direction d = (x, y, z) with y >= 0 is projected onto the octahedron |x| + |y| + |z| = 1,
+// whose upper half, seen from above, is the diamond |px| + |pz| <= 1; turning the diamond by 45
+// degrees (u = px + pz, w = px - pz) makes it the square [-1, 1]^2, which an N by N grid divides
+// into cells: (i, j) = (floor((u + 1) / 2 * N), floor((w + 1) / 2 * N)). Straight up is the centre
+// of the grid and the horizon its border; a direction below the horizon takes the cell of the
+// horizon beneath it, and straight down, which has none, the cell of straight up (the same
+// outline, mirrored).
+//
+// The atlas (c_atlas_octaedrico) holds an n by n grid of views of one model in one texture, cell
+// (i, j) at columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the
+// model is drawn as one camera-facing square showing the cell of the current view, or a blend
+// of the three nearest cells (mezcla), made in one pass by three texture units.
+//
+// Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
+// names are made in the constructor and deleted in the destructor).
+//
+// Needs: OpenGL 1.3 (multitexture and texture combiners, for the blend) and a current context for
+// the atlas and the drawing; the mapping needs neither.
+#ifndef OCTAEDRICO_H
+#define OCTAEDRICO_H
+
+// The three cells of an atlas nearest a direction and the weight of each (the weights add up
+// to 1, the heaviest first).
+struct t_mezcla_octaedrica {
+    int i[3], j[3];
+    float peso[3];
+};
+
+// The point (u, w) of the square [-1, 1]^2 that the direction d (any length) maps to.
+void Coordenadas_Octaedricas(const float* d, float* u, float* w);
+
+// The unit direction d of the upper hemisphere that the point (u, w) of the square maps to.
+void Direccion_Octaedrica(float u, float w, float* d);
+
+// The cell (i, j) of an n by n grid that the direction d falls in.
+void Celda_Octaedrica(const float* d, int n, int* i, int* j);
+
+// The unit direction through the centre of cell (i, j) of an n by n grid.
+void Centro_Celda_Octaedrica(int i, int j, int n, float* d);
+
+// The three cells of an n by n grid whose centres surround the direction d, weighted by how
+// near d lies to each.
+void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla);
+
+// The "up" of the picture baked from direction d: the part of the local Y axis across d, or -Z
+// when d is vertical and has none.
+void Arriba_Vista(const float* d, float* arriba);
+
+// The eye's position in the local coordinates of the current model-view matrix.
+void Ojo_Local(float* ojo);
+
+// Turns the local axes into those of a camera that looked at the local point centro from the
+// direction direccion with the up arriba: X to its right, Y its up, Z towards it. A picture that
+// camera baked, drawn on a square in the local XY plane, then lies where the camera saw it.
+void Plano_Vista(const float* centro, const float* direccion, const float* arriba);
+
+// Spherical impostor about the local point centro, turned in the image plane so that the
+// quad's local Y lies along the image of the local vector arriba: a picture baked looking along
+// a direction with that up then stands the way the scene does.
+void Impostor_Vista(const float* centro, const float* arriba);
+
+// Draws a square of half side medio_lado centred on the local origin in the XY plane, front and
+// normal towards +Z, showing the part (s0, t0) to (s1, t1) of the bound texture.
+void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1);
+
+// Bakes the model seen from the unit direction direccion, the picture's up along arriba, into
+// the lado by lado texels of texture id_textura whose lower-left corner is texel (x, y), framed
+// on the square round the sphere about the model (so every direction has the same scale), and
+// gives that square's half side in medio_lado; false when it cannot.
+typedef bool (*t_horneado_celda)(void* datos, const float* direccion, const float* arriba, int lado,
+                                 unsigned int id_textura, int x, int y, float* medio_lado);
+
+class c_atlas_octaedrico {
+  public:
+    int n;                   // cells per side
+    int lado_celda;          // pixels per cell side
+    unsigned int id_textura; // the atlas
+    float centro[3];         // the model's point the views are taken about
+    float medio_lado;        // half side of the square each view frames about centro
+    bool mezcla;             // blend the three nearest cells rather than show the nearest
+
+    // An atlas of n by n cells of lado_celda pixels, not yet baked.
+    c_atlas_octaedrico(int n, int lado_celda);
+    ~c_atlas_octaedrico();
+
+    // Bakes every cell through hornea, from the cell's centre direction with the vertical across
+    // it as the picture's up, and sets medio_lado to match; centro, the point the model's views
+    // were taken about, is the caller's. False, with the atlas not to be used, when a cell could
+    // not be baked.
+    bool hornea(t_horneado_celda hornea, void* datos);
+
+    // Texturing (on three units for the blend) and the alpha test that cuts the background.
+    void activa();
+    void desactiva();
+
+    // Draws the model's impostor at the current model-view matrix (the model's own frame).
+    void dibuja();
+};
+
+#endif

@@ -1,0 +1,399 @@
+// Octahedral impostors: the mapping between directions and cells, the blending weights of the
+// nearest cells, the eye in local coordinates and the orientation of the square a view is
+// drawn on.
+#include "Horneado.h"
+#include "Octaedrico.h"
+#include "Pruebas_GL.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+//----------------------------------------------------------------------------------------------
+// Mapping
+//----------------------------------------------------------------------------------------------
+
+// Directions need not be unit length: the mapping divides by |x| + |y| + |z|, so directions whose
+// components are small integers land exactly on the cell edges they are meant to test.
+struct t_caso_celda {
+    const char* nombre;
+    float d[3];
+    int n, i, j;
+};
+
+// clang-format off
+static const t_caso_celda CASOS_CELDA[] = {
+    {"+X",                         { 1,  0,  0}, 8, 7, 7},
+    {"-X",                         {-1,  0,  0}, 8, 0, 0},
+    {"+Z",                         { 0,  0,  1}, 8, 7, 0},
+    {"-Z",                         { 0,  0, -1}, 8, 0, 7},
+    {"straight up",                { 0,  1,  0}, 8, 4, 4},
+    {"straight up, odd grid",      { 0,  1,  0}, 9, 4, 4},
+    {"straight up, one cell",      { 0,  1,  0}, 1, 0, 0},
+    {"horizon diagonal +X+Z",      { 1,  0,  1}, 8, 7, 4},
+    {"horizon diagonal -X+Z",      {-1,  0,  1}, 8, 4, 0},
+    {"horizon diagonal -X-Z",      {-1,  0, -1}, 8, 0, 4},
+    {"horizon diagonal +X-Z",      { 1,  0, -1}, 8, 4, 7},
+    {"upper diagonal (1, 1, 1)",   { 1,  1,  1}, 8, 6, 4},
+    {"upper diagonal (-1, 1, -1)", {-1,  1, -1}, 8, 1, 4},
+    {"below the horizon, +X",      { 1, -1,  0}, 8, 7, 7},
+    {"below the horizon, +X+Z",    { 3, -9,  3}, 8, 7, 4},
+    {"straight down",              { 0, -1,  0}, 8, 4, 4},
+    {"no direction at all",        { 0,  0,  0}, 8, 4, 4},
+    // u = 0.5 exactly: the edge between cells 2 and 3 of 4 belongs to the upper cell.
+    {"edge u = 0.5",               { 1,  2,  1}, 4, 3, 2},
+    // u = -0.5 exactly.
+    {"edge u = -0.5",              {-1,  2, -1}, 4, 1, 2},
+    // u = 0.5 - 1/64, just short of the edge.
+    {"just short of u = 0.5",      {31, 66, 31}, 4, 2, 2},
+    // w = 0.5 exactly.
+    {"edge w = 0.5",               { 1,  2, -1}, 4, 2, 3},
+    // u = w = 1, the grid's far corner, clamped into the last cell.
+    {"far corner",                 { 1,  0,  0}, 4, 3, 3},
+};
+// clang-format on
+
+TEST(Mapeo, DirectionsFallInTheirKnownCells) {
+    for (const t_caso_celda& k : CASOS_CELDA) {
+        int i = -1, j = -1;
+        Celda_Octaedrica(k.d, k.n, &i, &j);
+        EXPECT_EQ(k.i, i) << k.nombre << " (n = " << k.n << "): i";
+        EXPECT_EQ(k.j, j) << k.nombre << " (n = " << k.n << "): j";
+    }
+}
+
+TEST(Mapeo, CellCentresGoRoundTripAndPointIntoTheUpperHemisphere) {
+    for (int n : {1, 2, 3, 8, 12, 16}) {
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) {
+                float d[3];
+                Centro_Celda_Octaedrica(i, j, n, d);
+                std::string celda = "n = " + std::to_string(n) + ", cell (" + std::to_string(i) +
+                                    ", " + std::to_string(j) + ")";
+                EXPECT_GE(d[1], 0.0f) << celda;
+                EXPECT_NEAR(1.0f, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1e-6f)
+                    << celda;
+                int ii, jj;
+                Celda_Octaedrica(d, n, &ii, &jj);
+                EXPECT_EQ(i, ii) << celda;
+                EXPECT_EQ(j, jj) << celda;
+            }
+        }
+    }
+}
+
+TEST(Mapeo, SquarePointsMapBackToTheirDirections) {
+    // Points of the square, the corners (on the horizon) included, come back from their
+    // direction unchanged.
+    const float puntos[][2] = {{0, 0},  {1, 1},         {-1, -1},     {1, -1},
+                               {-1, 1}, {0.25f, -0.5f}, {0.9f, 0.3f}, {-0.6f, 0.6f}};
+    for (const auto& p : puntos) {
+        float d[3], u, w;
+        Direccion_Octaedrica(p[0], p[1], d);
+        Coordenadas_Octaedricas(d, &u, &w);
+        EXPECT_NEAR(p[0], u, 1e-6f) << "point (" << p[0] << ", " << p[1] << ")";
+        EXPECT_NEAR(p[1], w, 1e-6f) << "point (" << p[0] << ", " << p[1] << ")";
+    }
+}
+
+//----------------------------------------------------------------------------------------------
+// Blending weights
+//----------------------------------------------------------------------------------------------
+
+TEST(Mezcla, AtACellCentreThatCellTakesTheWholeWeight) {
+    for (int n : {8, 12}) {
+        for (int i = 0; i < n; i += 3) {
+            for (int j = 0; j < n; j += 2) {
+                float d[3];
+                Centro_Celda_Octaedrica(i, j, n, d);
+                t_mezcla_octaedrica m;
+                Mezcla_Octaedrica(d, n, &m);
+                EXPECT_EQ(i, m.i[0]) << "n = " << n << ", cell (" << i << ", " << j << ")";
+                EXPECT_EQ(j, m.j[0]) << "n = " << n << ", cell (" << i << ", " << j << ")";
+                EXPECT_NEAR(1.0f, m.peso[0], 1e-4f)
+                    << "n = " << n << ", cell (" << i << ", " << j << ")";
+            }
+        }
+    }
+}
+
+TEST(Mezcla, WeightsAreBarycentricOverThreeNeighbouringCells) {
+    // n = 4: centres at -0.75, -0.25, 0.25, 0.75. (u, w) = (0.125, -0.0625) lies in the square of
+    // the centres of cells (1, 1) to (2, 2), at a = 0.75, b = 0.375 from (1, 1): past the diagonal,
+    // so in the triangle where (2, 2) weighs a + b - 1 = 0.125, (1, 2) 1 - a = 0.25 and (2, 1)
+    // 1 - b = 0.625.
+    float d[3];
+    Direccion_Octaedrica(0.125f, -0.0625f, d);
+    t_mezcla_octaedrica m;
+    Mezcla_Octaedrica(d, 4, &m);
+    const int i[3] = {2, 1, 2}, j[3] = {1, 2, 2};
+    const float peso[3] = {0.625f, 0.25f, 0.125f};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(i[k], m.i[k]) << "blend cell " << k;
+        EXPECT_EQ(j[k], m.j[k]) << "blend cell " << k;
+        EXPECT_NEAR(peso[k], m.peso[k], 1e-5f) << "blend cell " << k;
+    }
+}
+
+TEST(Mezcla, OutsideTheOutermostCentresTheBorderCellsStandIn) {
+    // On the horizon, beyond the last centres, every cell named is a cell of the grid and the
+    // weights still add up to 1.
+    const float d[][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0.3f, 0, -1}, {0, -1, 0}};
+    for (const auto& v : d) {
+        t_mezcla_octaedrica m;
+        Mezcla_Octaedrica(v, 12, &m);
+        float suma = 0;
+        for (int k = 0; k < 3; k++) {
+            EXPECT_TRUE(m.i[k] >= 0 && m.i[k] < 12 && m.j[k] >= 0 && m.j[k] < 12)
+                << "direction (" << v[0] << ", " << v[1] << ", " << v[2] << "): cell (" << m.i[k]
+                << ", " << m.j[k] << ")";
+            EXPECT_GE(m.peso[k], 0.0f);
+            suma += m.peso[k];
+        }
+        EXPECT_NEAR(1.0f, suma, 1e-5f);
+    }
+}
+
+//----------------------------------------------------------------------------------------------
+// The view's orientation
+//----------------------------------------------------------------------------------------------
+
+TEST(Vista, PictureUpIsTheVerticalAcrossTheView) {
+    struct {
+        float d[3], arriba[3];
+    } casos[] = {
+        {{0, 0, 5}, {0, 1, 0}},
+        {{3, 0, 0}, {0, 1, 0}},
+        {{1, 1, 0}, {-0.70710678f, 0.70710678f, 0}},
+        {{0, 2, 0}, {0, 0, -1}},
+        {{0, -2, 0}, {0, 0, -1}},
+    };
+    for (const auto& k : casos) {
+        float a[3];
+        Arriba_Vista(k.d, a);
+        EXPECT_TRUE(Cerca_Vector("up", k.arriba, a, 3, 1e-6f))
+            << "view (" << k.d[0] << ", " << k.d[1] << ", " << k.d[2] << ")";
+    }
+}
+
+class Orientacion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Ventana();
+        Restablece_Estado();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override { glLoadIdentity(); }
+};
+
+TEST_F(Orientacion, EyeIsFoundThroughRotationTranslationAndScale) {
+    const float ojo[3] = {3, 7, -2};
+    gluLookAt(ojo[0], ojo[1], ojo[2], 0.5, 1, 0, 0, 1, 0);
+    glRotatef(40, 0.3f, 1, 0.2f);
+    glTranslatef(1, -2, 0.5f);
+    glScalef(2, 2, 2);
+    float local[3];
+    Ojo_Local(local);
+    // Back through the local transforms: the eye in the field's coordinates.
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    float eye[3];
+    for (int r = 0; r < 3; r++)
+        eye[r] = m[r] * local[0] + m[4 + r] * local[1] + m[8 + r] * local[2] + m[12 + r];
+    const float cero[3] = {0, 0, 0};
+    EXPECT_TRUE(Cerca_Vector("eye-space image of the local eye", cero, eye, 3, 1e-4f));
+}
+
+TEST_F(Orientacion, SquareStandsAlongTheImageOfThePicturesUp) {
+    // Looking straight down, with the camera's up along +X, a picture whose up is -Z must stand
+    // with its local Y along the image of -Z; the model's scale of 2 is kept.
+    gluLookAt(0, 10, 0, 0, 0, 0, 1, 0, 0);
+    glScalef(2, 2, 2);
+    const float centro[3] = {0.5f, 1, 0}, arriba[3] = {0, 0, -1};
+    float antes[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, antes);
+    Impostor_Vista(centro, arriba);
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // This camera sends the field's +Z to the eye's X and +X to the eye's Y, so -Z shows as the
+    // eye's -X; the square's X follows a quarter turn on, along the eye's +Y.
+    const float x[3] = {0, 2, 0}, y[3] = {-2, 0, 0};
+    EXPECT_TRUE(Cerca_Vector("local X", x, &m[0], 3, 1e-5f));
+    EXPECT_TRUE(Cerca_Vector("local Y", y, &m[4], 3, 1e-5f));
+    const float z[3] = {0, 0, 2};
+    EXPECT_TRUE(Cerca_Vector("local Z", z, &m[8], 3, 1e-5f));
+    // The square sits on the centre: (0.5, 1, 0) scaled by 2 through the camera.
+    float o[3];
+    for (int r = 0; r < 3; r++)
+        o[r] = antes[r] * centro[0] + antes[4 + r] * centro[1] + antes[8 + r] * centro[2] +
+               antes[12 + r];
+    EXPECT_TRUE(Cerca_Vector("centre", o, &m[12], 3, 1e-5f));
+}
+
+//----------------------------------------------------------------------------------------------
+// The atlas
+//----------------------------------------------------------------------------------------------
+
+// A cube from -1 to 1 with a colour on each face, unlit: +X red, -X cyan, +Y green, -Y magenta,
+// +Z blue, -Z yellow.
+struct t_cara {
+    int eje, signo;
+    unsigned char color[3];
+};
+static const t_cara CARAS[6] = {{0, 1, {255, 0, 0}}, {0, -1, {0, 255, 255}},
+                                {1, 1, {0, 255, 0}}, {1, -1, {255, 0, 255}},
+                                {2, 1, {0, 0, 255}}, {2, -1, {255, 255, 0}}};
+
+// The face a view from direction d sees at its centre: the one the ray from the cube's centre
+// towards d leaves by, that of d's largest component. margen is how much larger it is than the
+// next.
+static const t_cara& Cara_Vista(const float* d, float* margen) {
+    int eje = 0;
+    for (int k = 1; k < 3; k++)
+        if (std::fabs(d[k]) > std::fabs(d[eje])) eje = k;
+    *margen = 1.0f;
+    for (int k = 0; k < 3; k++)
+        if (k != eje) *margen = std::min(*margen, std::fabs(d[eje]) - std::fabs(d[k]));
+    return CARAS[2 * eje + (d[eje] < 0)];
+}
+
+// The display list of the coloured cube.
+static unsigned int Lista_Cubo() {
+    unsigned int lista = glGenLists(1);
+    glNewList(lista, GL_COMPILE);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (const t_cara& c : CARAS) {
+        glColor3ubv(c.color);
+        // The face's corners, counter-clockwise seen from outside.
+        int a = (c.eje + 1) % 3, b = (c.eje + 2) % 3;
+        const float esquinas[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int k = 0; k < 4; k++) {
+            float v[3];
+            v[c.eje] = (float)c.signo;
+            v[a] = esquinas[k][0] * c.signo;
+            v[b] = esquinas[k][1];
+            glVertex3fv(v);
+        }
+    }
+    glEnd();
+    glPopAttrib();
+    glEndList();
+    return lista;
+}
+
+class Atlas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Ventana();
+        Restablece_Estado();
+        glDisable(GL_CULL_FACE);
+        lista = Lista_Cubo();
+    }
+    void TearDown() override {
+        glDeleteLists(lista, 1);
+        glLoadIdentity();
+    }
+    unsigned int lista = 0;
+};
+
+TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
+    const int n = 4, lado = 16;
+    c_atlas_octaedrico atlas(n, lado);
+    c_horneador h;
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
+    // Framed on the sphere round the box: the same square for every cell.
+    EXPECT_NEAR(std::sqrt(3.0f), atlas.medio_lado, 1e-5f);
+
+    std::vector<unsigned char> texeles(4 * n * lado * n * lado);
+    glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    int probadas = 0;
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            float d[3], margen;
+            Centro_Celda_Octaedrica(i, j, n, d);
+            const t_cara& c = Cara_Vista(d, &margen);
+            if (margen < 0.05f) continue;
+            probadas++;
+            // The centre texel of the cell, and the corner, outside the cube's outline.
+            for (int esquina = 0; esquina < 2; esquina++) {
+                int x = i * lado + (esquina ? 0 : lado / 2),
+                    y = j * lado + (esquina ? 0 : lado / 2);
+                const unsigned char* t = &texeles[4 * (y * n * lado + x)];
+                const int esperado[4] = {c.color[0], c.color[1], c.color[2], 255};
+                bool bien = true;
+                for (int k = 0; k < (esquina ? 0 : 4); k++)
+                    bien = bien && std::abs(t[k] - esperado[k]) <= 8;
+                if (esquina) bien = t[3] == 0;
+                EXPECT_TRUE(bien) << "cell (" << i << ", " << j << "), texel (" << x << ", " << y
+                                  << "): expected "
+                                  << (esquina ? "alpha 0"
+                                              : "face colour (" + std::to_string(c.color[0]) +
+                                                    ", " + std::to_string(c.color[1]) + ", " +
+                                                    std::to_string(c.color[2]) + ", 255)")
+                                  << ", found (" << (int)t[0] << ", " << (int)t[1] << ", "
+                                  << (int)t[2] << ", " << (int)t[3] << ")";
+            }
+        }
+    }
+    EXPECT_GE(probadas, 12) << "cells with a clear face";
+}
+
+TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
+    c_atlas_octaedrico atlas(8, 32);
+    c_horneador h;
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
+    // Eye positions (at distance 6 from the cube), the camera's up, and the face expected at the
+    // screen's centre. Below the horizon the horizon's view stands in; straight below, the view
+    // from straight above.
+    struct {
+        const char* nombre;
+        float ojo[3], arriba[3];
+        int cara;
+    } casos[] = {
+        {"from +X", {6, 0.5f, 0.3f}, {0, 1, 0}, 0},
+        {"from -Z", {0.4f, 1, -6}, {0, 1, 0}, 5},
+        {"from above", {0, 6, 0}, {1, 0, 0}, 2},
+        {"from below, as from the horizon beneath", {0.1f, -6, 0}, {1, 0, 0}, 0},
+        {"from straight below, as from above", {0, -6, 0}, {1, 0, 0}, 2},
+    };
+    for (bool mezcla : {false, true}) {
+        atlas.mezcla = mezcla;
+        for (const auto& k : casos) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            gluLookAt(k.ojo[0], k.ojo[1], k.ojo[2], 0, 0, 0, k.arriba[0], k.arriba[1], k.arriba[2]);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_FOG);
+            atlas.activa();
+            atlas.dibuja();
+            atlas.desactiva();
+            const unsigned char* c = CARAS[k.cara].color;
+            EXPECT_TRUE(Pixel_Cerca(320, 240, c[0], c[1], c[2], 12))
+                << k.nombre << (mezcla ? ", blended" : ", nearest cell");
+            // The cube's outline, seen along an axis, is a square of half side 1 on screen; the
+            // impostor's square is wider (the sphere's), its corners transparent.
+            EXPECT_TRUE(Pixel_Cerca(5, 5, 179, 179, 179)) << k.nombre;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    for (GLenum u : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
+        glActiveTexture(u);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << u - GL_TEXTURE0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
