@@ -2,8 +2,8 @@
 //
 // A tree is grown in the units of a 256-pixel picture, foot at the origin, the way the data
 // generator's pictures of the same kinds are drawn, then scaled about its foot into the box of
-// the framework's tree squares. Growth draws on one small generator started from the seed, in a
-// fixed order, so the same seed gives the same vertices on every run.
+// the framework's tree squares. Growth draws on one small generator started from the tree's number, in a
+// fixed order, so the same number gives the same vertices on every run.
 #include "Arboles_3D.h"
 
 #include "Materiales.h"

@@ -1,6 +1,6 @@
 // Arboles_3D: three kinds of true 3D tree, the ones the demonstration's pictures stand in for.
 //
-// A c_arbol_3D grows one tree from a seed (the same seed gives the same tree, vertex for vertex)
+// A c_arbol_3D grows one tree from a number (the same number gives the same tree, vertex for vertex)
 // and compiles it into a display list: trunk and branches as tapered cylinders lit by their
 // own normals, foliage as many small leaf quads textured with the leaf picture and cut out by
 // its alpha test. The kinds follow the demonstration's pictures: 0 a broad round tree, 1 a fir,
@@ -24,7 +24,7 @@ extern const char* const RUTA_HOJA;
 // Kinds of tree, in the order of the demonstration's pictures (Arbol_1 to Arbol_3).
 enum { ARBOL_FRONDOSO, ARBOL_ABETO, ARBOL_ABEDUL, TIPOS_ARBOL_3D };
 
-// The fixed seed of each kind that the laboratory and the viewer use.
+// The fixed number of each kind that the laboratory and the viewer use.
 extern const unsigned int SEMILLAS_ARBOL_3D[TIPOS_ARBOL_3D];
 
 class c_arbol_3D {

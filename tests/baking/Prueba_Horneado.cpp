@@ -186,16 +186,7 @@ TEST_F(Horneado, TextureDrawnBackOnAQuadShowsTheSquareUprightAndCutsOutTheRest) 
     glLoadIdentity();
     textura.modo_entorno = GL_REPLACE;
     textura.activa();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    Cuadrado_Texturado();
     textura.desactiva();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

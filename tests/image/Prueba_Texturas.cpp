@@ -136,16 +136,7 @@ static ::testing::AssertionResult Solo_Linea(const std::string& linea, const std
 // Draws the bound or active texture over the whole window, t = 1 along the top edge.
 static void Dibuja_Quad() {
     Prepara_2D();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    Cuadrado_Texturado();
 }
 
 // Clears the window to a colour.

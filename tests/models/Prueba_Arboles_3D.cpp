@@ -1,4 +1,4 @@
-// The 3D tree models: grown the same from the same seed, within their box, compiled into closed
+// The 3D tree models: grown the same from the same number, within their box, compiled into closed
 // lists that leave no state behind, and looking like trees from the side and from above under
 // the demonstration's light (probed on pictures the baker takes of them).
 #include "Arboles_3D.h"
@@ -32,7 +32,7 @@ TEST_F(Arboles3D, LeafPictureHasAlpha) {
     EXPECT_TRUE(hoja->con_alfa) << RUTA_HOJA << " should load as RGBA";
 }
 
-TEST_F(Arboles3D, SameSeedSameVerticesOtherSeedOtherTree) {
+TEST_F(Arboles3D, SameNumberSameVerticesOtherNumberOtherTree) {
     for (int tipo = 0; tipo < TIPOS_ARBOL_3D; tipo++) {
         SCOPED_TRACE(NOMBRES[tipo]);
         c_arbol_3D a(tipo, SEMILLAS_ARBOL_3D[tipo], hoja);
@@ -40,8 +40,8 @@ TEST_F(Arboles3D, SameSeedSameVerticesOtherSeedOtherTree) {
         c_arbol_3D otro(tipo, SEMILLAS_ARBOL_3D[tipo] + 1, hoja);
         EXPECT_EQ(tipo, a.tipo);
         ASSERT_FALSE(a.vertices.empty());
-        EXPECT_TRUE(a.vertices == b.vertices) << "same seed, different vertices";
-        EXPECT_FALSE(a.vertices == otro.vertices) << "another seed grew the same tree";
+        EXPECT_TRUE(a.vertices == b.vertices) << "same number, different vertices";
+        EXPECT_FALSE(a.vertices == otro.vertices) << "another number grew the same tree";
         // Every bark triangle and leaf quad passed through the list once.
         EXPECT_EQ(3 * (a.triangulos - 2 * a.hojas) + 4 * a.hojas,
                   static_cast<int>(a.vertices.size() / 3));

@@ -105,6 +105,19 @@ void Cuadrado_XY(float medio_lado) {
     glEnd();
 }
 
+void Cuadrado_Texturado() {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
 void Solo_Una_Luz(unsigned int luz, const float* ambiente, const float* difusa) {
     const float negro[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, negro);

@@ -61,6 +61,10 @@ t_rgba Lee_Pixel(int x, int y);
 // normal towards +Z, with the colour and material in force.
 void Cuadrado_XY(float medio_lado);
 
+// Draws the square from (-1, -1) to (1, 1) with texture coordinates 0 to 1 over it, t = 1 along
+// its top edge: under identity matrices, the bound texture over the whole window.
+void Cuadrado_Texturado();
+
 // Lights the scene with the OpenGL light luz alone, switched on with lighting: the given ambient
 // and diffuse parts, no specular part and no global ambient, so a colour read back is the sum of
 // the two parts the test chose.
