@@ -6,13 +6,15 @@
 // at its usual distance and at three more, where the tree is 128, 64 and 32 pixels tall. It
 // asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido] [--coste | --vistas]. Runs from the run directory. Writes
-// into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
-// and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
-// strips of telling views (truth beside every technique) and the three true trees. With
+// Usage: laboratorio DIRECTORY [--rapido] [--coste | --vistas] [--filas=NAME,...]. Runs from the
+// run directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv
+// (one line per field size and technique), tecnicas.tsv (the rows of the table), and under
+// imagenes/ the baked pictures, the strips of telling views (truth beside every technique) and the
+// three true trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
-// --vistas the views alone (everything but coste.tsv).
+// --vistas the views alone (everything but coste.tsv); with --filas only the rows named beside
+// the truth, to measure a new row without the others.
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
@@ -127,16 +129,18 @@ static const t_vista_tira* Tira_De(const t_vista& v) {
 // step that looks out of the field at nothing is no test of a picture).
 struct t_resumen {
     double iou = 0, rms = 0, peor_iou = 1, peor_rms = 0, fina = 0, peor_fina = 1, f = 0;
-    int n = 0;
+    int n = 0, n_fina = 0;
     void suma(const t_medida& m, const t_medida_fina& mf, float puntuacion) {
         iou += m.iou;
         rms += m.error_rms;
         peor_iou = std::min(peor_iou, static_cast<double>(m.iou));
         peor_rms = std::max(peor_rms, static_cast<double>(m.error_rms));
-        fina += mf.iou;
-        peor_fina = std::min(peor_fina, static_cast<double>(mf.iou));
         f += puntuacion;
         n++;
+        if (mf.iou < 0.0f) return;
+        fina += mf.iou;
+        peor_fina = std::min(peor_fina, static_cast<double>(mf.iou));
+        n_fina++;
     }
 };
 
@@ -233,8 +237,11 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         // The supersampled pictures over the rectangle where any picture covers something.
         const bool lejos = v.tipo >= 0 && v.alto_pantalla < ALTO_MUY_FINO;
         const int k_fino = lejos ? K_MUY_FINO : K_FINO;
-        int x0, y0, x1, y1;
-        const bool algo = Rectangulo_Cubierto(fotos, x0, y0, x1, y1);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The rolled orbit keeps pixel IoU alone: it asks whether a way follows a leaning
+        // scene, which the pixels answer, and its supersampled pictures would cost as much
+        // again as the orbit's.
+        const bool algo = v.grupo != GRUPO_GIRADA && Rectangulo_Cubierto(fotos, x0, y0, x1, y1);
         t_imagen_fina verdad_fina, otra_fina;
         if (algo)
             Captura_Fina(lab, v, tecnicas[0], k_fino, x0, y0, x1 - x0 + 1, y1 - y0 + 1,
@@ -246,7 +253,9 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         if (tira) paneles.push_back(Panel(fotos[0], v.tipo < 0, factor));
         for (size_t k = 1; k < tecnicas.size(); k++) {
             const t_medida m = Compara(fotos[0], fotos[k], FONDO_LABORATORIO);
+            // Not measured: -1, left out of the report's supersampled figures.
             t_medida_fina mf;
+            if (v.grupo == GRUPO_GIRADA) mf.iou = mf.error_rms = -1.0f;
             if (algo) {
                 Captura_Fina(lab, v, tecnicas[k], k_fino, x0, y0, x1 - x0 + 1, y1 - y0 + 1,
                              otra_fina);
@@ -274,8 +283,8 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         const t_resumen& r = resumen[k];
         if (r.n == 0) continue;
         printf("%-8s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", tecnicas[k].nombre.c_str(),
-               r.iou / r.n, r.peor_iou, r.rms / r.n, r.peor_rms, r.fina / r.n, r.peor_fina,
-               r.f / r.n);
+               r.iou / r.n, r.peor_iou, r.rms / r.n, r.peor_rms, r.n_fina ? r.fina / r.n_fina : 0.0,
+               r.peor_fina, r.f / r.n);
     }
 }
 
@@ -355,8 +364,13 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
 int main(int argc, char* argv[]) {
     // --rapido goes with either of the others: a quick look at the views alone.
     bool rapido = false, solo_coste = false, solo_vistas = false, valido = argc >= 2;
+    std::string solo_filas; // --filas=NAME,NAME: those rows alone beside the truth
     for (int i = 2; i < argc; i++) {
         const std::string opcion = argv[i];
+        if (opcion.rfind("--filas=", 0) == 0 && solo_filas.empty() && opcion.size() > 8) {
+            solo_filas = "," + opcion.substr(8) + ",";
+            continue;
+        }
         bool& bandera = opcion == "--rapido"  ? rapido
                         : opcion == "--coste" ? solo_coste
                                               : solo_vistas;
@@ -365,7 +379,8 @@ int main(int argc, char* argv[]) {
         bandera = true;
     }
     if (!valido || (solo_coste && solo_vistas)) {
-        fprintf(stderr, "uso: %s DIRECTORIO [--rapido] [--coste | --vistas]\n", argv[0]);
+        fprintf(stderr, "uso: %s DIRECTORIO [--rapido] [--coste | --vistas] [--filas=NOMBRE,...]\n",
+                argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
@@ -381,6 +396,13 @@ int main(int argc, char* argv[]) {
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
+    if (!solo_filas.empty())
+        tecnicas.erase(std::remove_if(tecnicas.begin() + 1, tecnicas.end(),
+                                      [&](const t_tecnica& t) {
+                                          return solo_filas.find("," + t.nombre + ",") ==
+                                                 std::string::npos;
+                                      }),
+                       tecnicas.end());
     Escribe_Tecnicas(tecnicas, dir);
     if (!solo_coste) {
         for (int t = 0; t < TIPOS_ARBOL_3D; t++)
