@@ -70,6 +70,11 @@ struct t_atlas_mejorado {
 static const t_atlas_mejorado ATLAS_MEJORADOS[] = {
     {32, 64, 0.0f, "O32c"},
     {32, 128, 128.0f, "O32p"},
+    // The two ways past O32p: more views (a finer angle step), or finer cells.
+    {48, 128, 128.0f, "O48p"},
+    {32, 256, 128.0f, "O32g"},
+    // For the small bands: baked from where the tree is 32 pixels tall, nearly orthographic.
+    {48, 128, 32.0f, "O48l"},
 };
 
 struct t_fila_octaedrica {
