@@ -759,3 +759,118 @@ TEST(Hostil, NoDisplayToBeHadFailsAsAVideoModeNotGot) {
         Comprueba_Captura(dir, false);
     }
 }
+
+//----------------------------------------------------------------------------------------------
+// The laboratory's command line, and its stop
+//----------------------------------------------------------------------------------------------
+
+static const char* const LABORATORIO = "laboratorio";
+#define USO_LABORATORIO "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas]\n"
+
+// A command line the laboratory refuses before any work.
+struct t_caso_ordenes {
+    const char* nombre;
+    const char* argumentos; // as the shell reads them, in a run directory that also holds the
+                            // regular file archivo and the folder cerrada, which cannot be written
+    const char* error;      // the whole of standard error
+};
+
+static const t_caso_ordenes CASOS_ORDENES[] = {
+    {"an option alone", "--rapido", USO_LABORATORIO},
+    {"an empty folder name", "''", USO_LABORATORIO},
+    {"an unknown option", "salida --lento", USO_LABORATORIO},
+    {"two options", "salida --rapido --coste", USO_LABORATORIO},
+    {"two folders", "salida otra", USO_LABORATORIO},
+    {"a regular file as the folder", "archivo --rapido",
+     "laboratorio: archivo no es una carpeta en la que se pueda escribir\n" USO_LABORATORIO},
+    {"a folder that cannot be written", "cerrada",
+     "laboratorio: cerrada no es una carpeta en la que se pueda escribir\n" USO_LABORATORIO},
+};
+
+TEST(Hostil, LaboratoryRefusesABadCommandLineBeforeAnyWork) {
+    const std::string quien = geteuid() == 0 ? "setpriv --inh-caps=-all --bounding-set=-all " : "";
+    for (const t_caso_ordenes& c : CASOS_ORDENES) {
+        SCOPED_TRACE(c.nombre);
+        const std::string dir = Directorio_Limpio();
+        ASSERT_TRUE(Escribe_Bytes(dir + "/archivo", {'x'}));
+        fs::create_directory(dir + "/cerrada");
+        fs::permissions(dir + "/cerrada", fs::perms(0555));
+        Escribe_Guion(dir, "lab.sh",
+                      "exec " + quien + "./" + LABORATORIO + " " + c.argumentos + "\n");
+        const std::vector<std::string> antes = Nombres(dir);
+
+        const t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S, "lab.sh");
+        EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
+        EXPECT_EQ(2, r.estado);
+        EXPECT_EQ(c.error, r.error);
+        EXPECT_EQ(antes, Nombres(dir)) << "something was written";
+        EXPECT_TRUE(Nombres(dir + "/cerrada").empty());
+        EXPECT_TRUE(Lee_Bytes(dir + "/archivo") == std::vector<unsigned char>{'x'});
+        fs::permissions(dir + "/cerrada", fs::perms(0755));
+    }
+}
+
+// Whether a file written by the laboratory is whole: a PNG ends with its IEND chunk, a report
+// with the end of a line of as many fields as its first.
+static ::testing::AssertionResult Archivo_Entero(const fs::path& ruta) {
+    const std::vector<unsigned char> b = Lee_Bytes(ruta.string());
+    if (ruta.extension() == ".png") {
+        static const unsigned char FIN[8] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        if (b.size() >= 8 && std::equal(FIN, FIN + 8, b.end() - 8))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << ruta << ": a PNG cut short";
+    }
+    if (b.empty() || b.back() != '\n')
+        return ::testing::AssertionFailure() << ruta << ": a line cut short";
+    size_t campos = 0;
+    for (size_t inicio = 0, fin; inicio < b.size(); inicio = fin + 1) {
+        fin = std::find(b.begin() + inicio, b.end(), '\n') - b.begin();
+        const size_t n = std::count(b.begin() + inicio, b.begin() + fin, '\t') + 1;
+        if (campos == 0) campos = n;
+        if (n != campos)
+            return ::testing::AssertionFailure()
+                   << ruta << ": a line of " << n << " fields after a header of " << campos;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Lines in a file; 0 when there is none.
+static long Lineas(const std::string& ruta) {
+    const std::vector<unsigned char> b = Lee_Bytes(ruta);
+    return std::count(b.begin(), b.end(), '\n');
+}
+
+// Time allowed for the laboratory to grow its trees, bake its pictures and measure a first view.
+static const double LIMITE_PRIMERA_VISTA_S = 300.0;
+
+// Stopped while it measures the views, it ends with 128 plus the signal, and every file it
+// wrote is whole.
+TEST(Hostil, LaboratoryStopsOnSigintAndSigtermLeavingWholeFiles) {
+    for (int senal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(senal));
+        const std::string dir = Directorio_Limpio();
+        Escribe_Guion(dir, "lab.sh", "exec ./" + std::string(LABORATORIO) + " salida --vistas\n");
+        const std::string medidas = dir + "/salida/medidas.tsv";
+        const t_resultado r = Ejecuta_Programa(
+            dir, {},
+            [&] {
+                // The header and a first measure.
+                const auto limite = std::chrono::steady_clock::now() +
+                                    std::chrono::duration<double>(LIMITE_PRIMERA_VISTA_S);
+                while (Lineas(medidas) < 2 && std::chrono::steady_clock::now() < limite &&
+                       waitpid(Programa_En_Curso(), nullptr, WNOHANG) == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                kill(Programa_En_Curso(), senal);
+            },
+            LIMITE_S, "lab.sh");
+        EXPECT_TRUE(r.termino) << "still running " << LIMITE_S << " s after the signal";
+        EXPECT_EQ(128 + senal, r.estado) << r.error;
+        size_t archivos = 0;
+        for (const auto& e : fs::recursive_directory_iterator(dir + "/salida")) {
+            if (!e.is_regular_file()) continue;
+            EXPECT_TRUE(Archivo_Entero(e.path()));
+            archivos++;
+        }
+        EXPECT_GE(archivos, 2u) << "the run was stopped before it wrote anything";
+    }
+}
