@@ -6,17 +6,18 @@
 // at its usual distance and at three more, where the tree is 128, 64 and 32 pixels tall. It
 // asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido] [--coste | --vistas] [--filas=NAME,...]. Runs from the
-// run directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv
-// (one line per field size and technique), tecnicas.tsv (the rows of the table), and under
-// imagenes/ the baked pictures, the strips of telling views (truth beside every technique) and the
-// three true trees. With
+// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas]. Runs from the run directory. Writes
+// into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
+// and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
+// strips of telling views (truth beside every technique) and the three true trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
-// --vistas the views alone (everything but coste.tsv); with --filas only the rows named beside
-// the truth, to measure a new row without the others.
+// --vistas the views alone (everything but coste.tsv). A bad command line or folder is refused
+// before any work with status 2; SIGINT and SIGTERM stop the run at once, leaving every file it
+// wrote whole; a file that cannot be written ends the run with status 1 (Ordenes_Laboratorio).
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
+#include "Ordenes_Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 //----------------------------------------------------------------------------------------------
@@ -66,6 +66,13 @@ static const int HUECO_TIRA = 4; // white pixels between the pictures of a strip
 //----------------------------------------------------------------------------------------------
 // Pictures
 //----------------------------------------------------------------------------------------------
+
+// Writes a picture as a PNG with a stop held off until it is whole; a picture that cannot be
+// written ends the run.
+static void Escribe_Entera(const std::string& ruta, const t_imagen& imagen) {
+    c_escritura_entera entera;
+    Comprueba_Escritura(Escribe_PNG(ruta, imagen), ruta);
+}
 
 // A window capture laid over the background, cropped to a centred square (the whole window for
 // a walk) and shrunk by an integer factor, top row first.
@@ -217,11 +224,8 @@ static std::vector<t_vista> Vistas_Medidas(const t_laboratorio& lab, bool rapido
 static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
                         const std::string& dir, bool rapido) {
     const std::vector<t_vista> vistas = Vistas_Medidas(lab, rapido);
-    FILE* f = fopen((dir + "/medidas.tsv").c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/medidas.tsv\n", dir.c_str());
-        return;
-    }
+    const std::string ruta_medidas = dir + "/medidas.tsv";
+    FILE* f = Abre_Informe(ruta_medidas);
     fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\terror_rms_comun\t"
                "union\talto\talto_verdad\tpixeles_verdad\tk\tiou_fina\terror_rms_fina\t"
                "f_silueta\n");
@@ -272,10 +276,10 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
                     mf.error_rms, puntuacion);
             if (tira) paneles.push_back(Panel(fotos[k], v.tipo < 0, factor));
         }
-        if (tira) Escribe_PNG(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
+        if (tira) Escribe_Entera(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
         if ((i + 1) % 20 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
     }
-    fclose(f);
+    Cierra_Informe(f, ruta_medidas);
     printf("%zu views; mean and worst over those with a tree in them:\n", vistas.size());
     printf("%-8s %9s %9s %9s %9s %9s %9s %9s\n", "", "IoU", "worst", "RMS", "worst", "cov.IoU",
            "worst", "F 1px");
@@ -311,11 +315,8 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         }
     }
 
-    FILE* f = fopen((dir + "/coste.tsv").c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/coste.tsv\n", dir.c_str());
-        return;
-    }
+    const std::string ruta_coste = dir + "/coste.tsv";
+    FILE* f = Abre_Informe(ruta_coste);
     fprintf(f, "tecnica\tarboles\tms_frame\tms_cpu\n");
     printf("\nleast ms of a frame (processor ms) by trees in the field:\n%-8s", "");
     for (const t_campo* c : campos)
@@ -331,18 +332,18 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         }
         printf("\n");
     }
-    fclose(f);
+    Cierra_Informe(f, ruta_coste);
 }
 
 // The rows of the table with their fixed costs.
 static void Escribe_Tecnicas(const std::vector<t_tecnica>& tecnicas, const std::string& dir) {
-    FILE* f = fopen((dir + "/tecnicas.tsv").c_str(), "w");
-    if (f == nullptr) return;
+    const std::string ruta = dir + "/tecnicas.tsv";
+    FILE* f = Abre_Informe(ruta);
     fprintf(f, "tecnica\ttriangulos\tbytes_textura\tdescripcion\n");
     for (const t_tecnica& t : tecnicas)
         fprintf(f, "%s\t%.1f\t%.0f\t%s\n", t.nombre.c_str(), t.triangulos, t.bytes_textura,
                 t.descripcion.c_str());
-    fclose(f);
+    Cierra_Informe(f, ruta);
 }
 
 // The three true trees side by side, for the README.
@@ -358,34 +359,18 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
         Captura_Vista(lab, v, verdad, rgba);
         paneles.push_back(Panel(rgba, false, 2));
     }
-    Escribe_PNG(dir + "/imagenes/arboles.png", Tira(paneles));
+    Escribe_Entera(dir + "/imagenes/arboles.png", Tira(paneles));
 }
 
 int main(int argc, char* argv[]) {
-    // --rapido goes with either of the others: a quick look at the views alone.
-    bool rapido = false, solo_coste = false, solo_vistas = false, valido = argc >= 2;
-    std::string solo_filas; // --filas=NAME,NAME: those rows alone beside the truth
-    for (int i = 2; i < argc; i++) {
-        const std::string opcion = argv[i];
-        if (opcion.rfind("--filas=", 0) == 0 && solo_filas.empty() && opcion.size() > 8) {
-            solo_filas = "," + opcion.substr(8) + ",";
-            continue;
-        }
-        bool& bandera = opcion == "--rapido"  ? rapido
-                        : opcion == "--coste" ? solo_coste
-                                              : solo_vistas;
-        valido = valido && (opcion == "--rapido" || opcion == "--coste" || opcion == "--vistas") &&
-                 !bandera;
-        bandera = true;
-    }
-    if (!valido || (solo_coste && solo_vistas)) {
-        fprintf(stderr, "uso: %s DIRECTORIO [--rapido] [--coste | --vistas] [--filas=NOMBRE,...]\n",
-                argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
-    mkdir(dir.c_str(), 0755);
-    mkdir((dir + "/imagenes").c_str(), 0755);
+    t_ordenes ordenes;
+    if (!Lee_Ordenes(argc, argv, ordenes) || !Prepara_Salida(ordenes.dir)) return ESTADO_USO;
+    const std::string& dir = ordenes.dir;
+    const bool rapido = ordenes.rapido, solo_coste = ordenes.solo_coste;
+    const bool solo_vistas = ordenes.solo_vistas;
+    // Before SDL starts, which would otherwise turn the two signals into a quit event that
+    // nothing here reads.
+    Para_Con_Senales();
 
     // As the demonstration starts, so that the costs are the program's.
     Retiene_Memoria_Libre();
@@ -396,20 +381,17 @@ int main(int argc, char* argv[]) {
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
-    if (!solo_filas.empty())
-        tecnicas.erase(std::remove_if(tecnicas.begin() + 1, tecnicas.end(),
-                                      [&](const t_tecnica& t) {
-                                          return solo_filas.find("," + t.nombre + ",") ==
-                                                 std::string::npos;
-                                      }),
-                       tecnicas.end());
     Escribe_Tecnicas(tecnicas, dir);
     if (!solo_coste) {
-        for (int t = 0; t < TIPOS_ARBOL_3D; t++)
-            Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
+        for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+            const std::string prefijo = dir + "/imagenes/arbol_" + std::to_string(t + 1);
+            c_escritura_entera entera;
+            Comprueba_Escritura(Hornea_Imagenes(lab, t, prefijo), prefijo + "_*.png");
+        }
         Retrata_Arboles(lab, tecnicas[0], dir);
         Mide_Vistas(lab, tecnicas, dir, rapido);
-        Escribe_Refrescos(por_vista, dir);
+        c_escritura_entera entera;
+        Comprueba_Escritura(Escribe_Refrescos(por_vista, dir), dir + "/dinamicas.tsv");
     }
     if (!solo_vistas) Mide_Costes(lab, tecnicas, dir, rapido);
     Cierra_Tecnicas_Por_Vista(por_vista);
