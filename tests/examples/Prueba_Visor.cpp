@@ -8,7 +8,6 @@
 #include <X11/keysym.h>
 #include <cstdio>
 
-static const double LIMITE_VISOR_S = 60.0;
 static const char* const CAPTURA_VISOR = "/Visor_Arboles.BMP";
 // The overlay's title and status lines, whose figures change from run to run.
 static const int FILAS_SUPERPOSICION = 100;
@@ -21,14 +20,14 @@ static std::string Ejecuta_Visor(int pulsaciones) {
         [&](c_entrada_x& x) {
             for (int i = 0; i < pulsaciones; i++)
                 x.pulsa(XK_t);
-            // Some frames between, though the picture saved shows every press made before the
-            // quit even when they come in one frame (a slow start).
-            SDL_Delay(800);
+            // The presses read and a frame drawn with them before the quit, though the picture
+            // saved shows every press made before it even when they come in one frame.
+            Espera_Cuadros(2);
             x.pulsa(XK_Escape);
         },
-        LIMITE_VISOR_S);
+        LIMITE_CUELGUE_S);
     EXPECT_TRUE(r.ventana) << "the viewer's window never appeared; stderr: " << r.error;
-    EXPECT_TRUE(r.termino);
+    EXPECT_TRUE(r.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
     return dir + CAPTURA_VISOR;

@@ -16,7 +16,6 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -27,7 +26,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -36,9 +34,6 @@ namespace fs = std::filesystem;
 //----------------------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------------------
-
-// Time allowed for a run: every run here takes a few seconds, a hang takes them all.
-static const double LIMITE_S = 30.0;
 
 static const char* const DEMO = "P29-Impostores";
 static const char* const EJEMPLO = "ejemplo_entorno";
@@ -72,16 +67,16 @@ static std::string Directorio_Limpio() {
 // expected to end at start-up is only waited for.
 static t_resultado Ejecuta(const std::string& dir, const std::string& programa, bool sigue,
                            const std::vector<std::string>& entorno = {}) {
-    if (!sigue) return Ejecuta_Programa(dir, entorno, nullptr, LIMITE_S, programa);
+    if (!sigue) return Ejecuta_Programa(dir, entorno, nullptr, LIMITE_CUELGUE_S, programa);
     t_resultado r = Ejecuta_Con_Ventana(
-        dir, programa, [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_S, entorno);
+        dir, programa, [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_CUELGUE_S, entorno);
     EXPECT_TRUE(r.ventana) << "the window never appeared; stderr: " << r.error;
     return r;
 }
 
 // The end of a run: in time, with the status and the whole of standard error expected.
 static void Comprueba_Final(const t_resultado& r, int estado, const std::string& error) {
-    EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
+    EXPECT_TRUE(r.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
     EXPECT_EQ(estado, r.estado) << r.error;
     EXPECT_EQ(error, r.error);
 }
@@ -428,15 +423,10 @@ static t_resultado Ejecuta_En(const std::string& display, const std::string& dir
     return Ejecuta_Programa(
         dir, entorno,
         [&] {
-            const auto limite =
-                std::chrono::steady_clock::now() + std::chrono::duration<double>(LIMITE_S);
-            while (Lee_Cuenta_GL(informe).cuadros < 5 &&
-                   std::chrono::steady_clock::now() < limite &&
-                   waitpid(Programa_En_Curso(), nullptr, WNOHANG) == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Espera_Cuadros(5);
             kill(Programa_En_Curso(), SIGTERM);
         },
-        LIMITE_S, programa);
+        LIMITE_CUELGUE_S, programa);
 }
 
 TEST(Hostil, ThirtyBitScreenOpensTheWindowAndTheRunEndsNormally) {

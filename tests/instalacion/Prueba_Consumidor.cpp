@@ -18,9 +18,6 @@
 
 namespace fs = std::filesystem;
 
-// Time allowed for a run that should end on a quit request.
-static const double LIMITE_S = 30.0;
-
 // Lines of a failed command's output shown in the failure message.
 static const int LINEAS_REGISTRO = 30;
 
@@ -108,7 +105,7 @@ class Consumidor : public ::testing::Test {
                 x.mueve(320, 240);
                 x.pulsa(XK_Escape);
             },
-            LIMITE_S);
+            LIMITE_CUELGUE_S);
         ASSERT_TRUE(r.ventana) << "the program's window never appeared; stderr: " << r.error;
         EXPECT_TRUE(r.termino);
         EXPECT_EQ(0, r.estado);
