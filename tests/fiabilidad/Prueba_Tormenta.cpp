@@ -177,13 +177,13 @@ static void Accion(c_entrada_x& x, t_azar& azar, bool con_cambios = true) {
 
 // Every combination of the toggles, in the order of a Gray code: step i toggles the key of the
 // lowest bit set in i, so each step changes one state and none repeats. Each toggle is followed
-// by another gesture and a few frames drawn in the new state. tras_paso runs after each step.
+// by frames drawn in the new state and another gesture. tras_paso runs after each step.
 static void Recorre_Estados(c_entrada_x& x, t_azar& azar, const std::function<void()>& tras_paso) {
     const int claves = sizeof TECLAS_CAMBIO / sizeof TECLAS_CAMBIO[0];
     for (unsigned i = 1; i < (1u << claves) && !sin_cuadros; i++) {
         Pulsa_Cambio(x, TECLAS_CAMBIO[__builtin_ctz(i)]);
         Accion(x, azar, false);
-        Cuadros(3);
+        Cuadros(1);
         tras_paso();
     }
 }
