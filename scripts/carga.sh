@@ -8,16 +8,21 @@
 # installed, or with IMPOSTORES_CARGA=bucles, N shell loops that spin instead. Both are stopped
 # when the script ends, however it ends.
 #
-# Usage: scripts/carga.sh [N]      (the test command's own options and variables apply)
+# Usage: scripts/carga.sh [N [COMMAND...]]
+#   COMMAND, the test command by default, may be any other, for instance one lane of a configured
+#   build: scripts/carga.sh 4 ctest --test-dir build -L clasico -j4
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 ocupados=${1:-4}
 case $ocupados in
   '' | *[!0-9]*)
-    echo "Usage: $0 [NUMBER_OF_BUSY_PROCESSES]" >&2
+    echo "Usage: $0 [NUMBER_OF_BUSY_PROCESSES [COMMAND...]]" >&2
     exit 2
     ;;
 esac
+[ $# -gt 0 ] && shift
+orden=("$@")
+[ ${#orden[@]} -gt 0 ] || orden=("$raiz/scripts/pruebas.sh")
 
 registro=$(mktemp -t impostores-carga-XXXXXX.log)
 cargas=$(mktemp -t impostores-cargas-XXXXXX.txt)
@@ -62,10 +67,10 @@ fi
 done) &
 pids+=($!)
 
-echo "Test command with $ocupados busy processes ($modo) on $(nproc) cores; log: $registro"
+echo "${orden[*]} with $ocupados busy processes ($modo) on $(nproc) cores; log: $registro"
 inicio=$SECONDS
 set +e
-"$raiz/scripts/pruebas.sh" 2>&1 | tee "$registro"
+"${orden[@]}" 2>&1 | tee "$registro"
 estado=${PIPESTATUS[0]}
 set -e
 duracion=$((SECONDS - inicio))
@@ -85,7 +90,7 @@ fallidas=$(awk '/^The following tests FAILED:/ { lista = 1; next }
 if [ -n "$fallidas" ]; then
   printf 'Tests that failed:\n%s\n' "$fallidas"
 elif [ "$estado" -ne 0 ]; then
-  echo "The test command failed (status $estado) before or outside the tests; see $registro"
+  echo "The command failed (status $estado) before or outside the tests; see $registro"
 else
   echo "Every test passed."
 fi
