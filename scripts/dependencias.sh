@@ -12,6 +12,7 @@ paquetes=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
   valgrind
+  libassimp-dev libosmesa6-dev nlohmann-json3-dev assimp-testmodels
   "$@"
 )
 

@@ -1,7 +1,7 @@
 // Arboles_3D: three kinds of true 3D tree, the ones the demonstration's pictures stand in for.
 //
-// A c_arbol_3D grows one tree from a number (the same number gives the same tree, vertex for vertex)
-// and compiles it into a display list: trunk and branches as tapered cylinders lit by their
+// A c_arbol_3D grows one tree from a number (the same number gives the same tree, vertex for
+// vertex) and compiles it into a display list: trunk and branches as tapered cylinders lit by their
 // own normals, foliage as many small leaf quads textured with the leaf picture and cut out by
 // its alpha test. The kinds follow the demonstration's pictures: 0 a broad round tree, 1 a fir,
 // 2 a birch with autumn leaves. Every tree stands in the box -1 to 1 on all three axes with its
@@ -16,6 +16,16 @@
 #include <vector>
 
 class c_textura_2D;
+
+// One part of a tree's list, drawn with one material: bark and the darker marks or twigs as
+// triangles, the leaves as quads textured with the leaf picture. primero and cuenta count
+// vertices of c_arbol_3D::vertices; the material has ambient equal to diffuse (color).
+struct t_parte_arbol {
+    int primero, cuenta;
+    bool hojas; // quads with the leaf picture, else triangles
+    float color[3];
+    float especular, brillo;
+};
 
 // The leaf picture that the data generator writes, relative to the run directory; load it with
 // carga_2D (mode 1) before the trees are made, so that their lists cut out its transparent part.
@@ -37,6 +47,11 @@ class c_arbol_3D {
     float caja_minimo[3];        // the box the tree stands in: -1, -1, -1
     float caja_maximo[3];        // 1, 1, 1
     std::vector<float> vertices; // every vertex position (x, y, z) in the list's order
+    // Beside each vertex, its normal (x, y, z) and texture coordinate (s, t; 0 on the bark), and
+    // the parts they make: the list again, for writing the tree to a model file.
+    std::vector<float> normales;
+    std::vector<float> coordenadas;
+    std::vector<t_parte_arbol> partes;
 
     // Grows a tree of the given kind (0 to 2; others are taken as 0) and compiles its list,
     // activating hoja for the leaves; without a picture the leaves are whole squares.
