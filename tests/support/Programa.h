@@ -21,10 +21,11 @@ struct t_resultado {
 
 // Runs the program (the demonstration unless another executable of the run directory is named)
 // in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
-// while it runs, then waits up to segundos for it to end.
+// while it runs, then waits up to segundos for it to end. argumentos follow the program's name.
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
-                             const std::string& programa = "P29-Impostores");
+                             const std::string& programa = "P29-Impostores",
+                             const std::vector<std::string>& argumentos = {});
 
 // The process id of the program that Ejecuta_Programa is running, for durante to inspect it;
 // 0 outside a run.
@@ -32,9 +33,11 @@ pid_t Programa_En_Curso();
 
 // Runs a program of the run directory in directorio as Ejecuta_Programa does, waits for its
 // window (titled as the frame controller titles it), lets it draw a dozen frames, and hands the
-// window to maneja, which drives it through the X server. entorno as for Ejecuta_Programa.
+// window to maneja, which drives it through the X server. entorno and argumentos as for
+// Ejecuta_Programa.
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
-                                const std::vector<std::string>& entorno = {});
+                                const std::vector<std::string>& entorno = {},
+                                const std::vector<std::string>& argumentos = {});
 
 #endif
