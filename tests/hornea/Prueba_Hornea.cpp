@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL_image.h>
 #include <nlohmann/json.hpp>
+#include <pty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,30 +36,38 @@ struct t_salida {
     std::string error; // everything it wrote to standard error
 };
 
-// Runs the command with the arguments, without a display, and waits for it to end.
-static t_salida Hornea(const std::vector<std::string>& argumentos) {
-    int tubo[2];
-    if (pipe(tubo) != 0) return {};
+// Runs the command with the arguments, without a display, and waits for it to end; its standard
+// error is a pipe, or a terminal (a pseudo-terminal's other end) when en_terminal.
+static t_salida Hornea(const std::vector<std::string>& argumentos, bool en_terminal = false) {
+    int lectura, escritura;
+    if (en_terminal) {
+        if (openpty(&lectura, &escritura, nullptr, nullptr, nullptr) != 0) return {};
+    } else {
+        int tubo[2];
+        if (pipe(tubo) != 0) return {};
+        lectura = tubo[0], escritura = tubo[1];
+    }
+    std::vector<char*> argv = {const_cast<char*>(IMPOSTORES_HORNEA)};
+    for (const std::string& a : argumentos)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t hijo = fork();
     if (hijo == 0) {
-        dup2(tubo[1], 2);
-        close(tubo[0]);
-        close(tubo[1]);
+        dup2(escritura, 2);
+        close(lectura);
+        close(escritura);
         unsetenv("DISPLAY");
-        std::vector<char*> argv = {const_cast<char*>(IMPOSTORES_HORNEA)};
-        for (const std::string& a : argumentos)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execv(IMPOSTORES_HORNEA, argv.data());
         _exit(127);
     }
-    close(tubo[1]);
+    close(escritura);
     t_salida s;
     char bloque[4096];
     ssize_t n;
-    while ((n = read(tubo[0], bloque, sizeof bloque)) > 0)
+    // A pseudo-terminal ends with EIO once the command has closed its side.
+    while ((n = read(lectura, bloque, sizeof bloque)) > 0)
         s.error.append(bloque, n);
-    close(tubo[0]);
+    close(lectura);
     int estado = 0;
     waitpid(hijo, &estado, 0);
     if (WIFEXITED(estado)) s.estado = WEXITSTATUS(estado);
@@ -226,6 +235,22 @@ TEST(Arboles, FilesBakeAsTheirDisplayLists) {
             EXPECT_NEAR(j["radio"].get<float>(), lista.medio_lado, 1e-4f) << nombre;
         }
     }
+}
+
+// On a terminal the command counts the cells as it bakes them, with the time left, on one line.
+TEST(Arboles, ProgressOnATerminal) {
+    const std::string png = Directorio_Temporal() + "/arbol.png";
+    const t_salida s = Hornea({Directorio_Ejecucion() + "/Modelos/Arbol_1.glb", "-o", png,
+                               "--vistas", "2", "--celda", "32"},
+                              true);
+    ASSERT_EQ(s.estado, 0) << s.error;
+    for (int k = 1; k <= 4; k++) {
+        const std::string cuenta = "\r" + std::to_string(k) + " de 4 celdas horneadas, quedan ";
+        EXPECT_NE(s.error.find(cuenta), std::string::npos)
+            << "no \"" << cuenta << "\" in: " << s.error;
+    }
+    EXPECT_EQ(std::count(s.error.begin(), s.error.end(), '\n'), 1) << s.error;
+    EXPECT_TRUE(Existe(Descripcion(png)));
 }
 
 //----------------------------------------------------------------------------------------------
