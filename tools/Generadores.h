@@ -28,10 +28,6 @@ bool Genera_Hoja(const std::string& directorio);
 // "Imagen/Entorno/positive_x.jpg" ... "negative_z.jpg": the six pictures of the environment
 // box, 256 by 256 RGB JPEG, each labelled with its face's name.
 bool Genera_Entorno(const std::string& directorio);
-// "Modelos/Arbol_N.obj", ".gltf" and ".glb", N = 1 to 3: the three true 3D trees as model files,
-// with the leaf picture they name beside them; written after the leaf picture.
-bool Genera_Modelos(const std::string& directorio);
-
 // "Fuentes/Arial_256.png": the bitmap font, 16 by 16 cells of 16 pixels, one per byte value.
 bool Genera_Fuente(const std::string& directorio);
 

@@ -1,5 +1,9 @@
-// Modelos: the three true 3D trees written as model files, OBJ and glTF 2.0, for the baking
-// command and its tests.
+// genera_modelos: the three true 3D trees written as model files, OBJ and glTF 2.0, for the
+// baking command and its tests.
+//
+// Usage: genera_modelos DIRECTORY, the run directory, after genera_datos has written the leaf
+// picture there. The build runs it beside the data generator; it is a program of its own because
+// growing a 3D tree compiles a display list, and the data generator needs no OpenGL.
 //
 // Each tree is grown exactly as the framework's c_arbol_3D grows it (the same kind and number
 // as the laboratory and the viewer), so a file baked into an atlas can be checked against the
@@ -7,11 +11,9 @@
 // vertices, normals, texture coordinates and parts; the leaf quads become two triangles each,
 // and the leaf material names the leaf picture, copied beside the files, and cuts out its
 // transparent part (glTF's alpha mode "MASK" at 0.5). Growing a tree compiles its display list,
-// so the generator makes an off-screen OpenGL context for the while.
+// so this program makes an off-screen OpenGL context for the while.
 //
-// Needs: the models library, OSMesa, Assimp, the leaf picture already written.
-#include "Generadores.h"
-
+// Needs: the models library, OSMesa, Assimp, the image writers (for copying the leaf picture).
 #include "Arboles_3D.h"
 #include "Contexto_OSMesa.h"
 #include "Escritura_Imagenes.h"
@@ -23,7 +25,9 @@
 #include <assimp/scene.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -135,9 +139,11 @@ static std::unique_ptr<aiScene> Escena(const c_arbol_3D& a) {
 
 // "Modelos/Arbol_N.obj" (with its .mtl), ".gltf" (with its .bin) and ".glb", N = 1 to 3, and
 // the leaf picture they name.
-bool Genera_Modelos(const std::string& directorio) {
+static bool Genera_Modelos(const std::string& directorio) {
     const std::string carpeta = directorio + CARPETA;
-    if (!Crea_Directorio(carpeta)) return false;
+    std::error_code error;
+    std::filesystem::create_directories(carpeta, error);
+    if (error) return false;
     const std::vector<unsigned char> hoja = Lee_Bytes(directorio + "/" + RUTA_HOJA);
     if (hoja.empty() || !Escribe_Bytes(carpeta + "/" + HOJA, hoja)) return false;
 
@@ -150,11 +156,23 @@ bool Genera_Modelos(const std::string& directorio) {
         for (const t_formato& f : FORMATOS) {
             Assimp::Exporter exportador;
             if (exportador.Export(escena.get(), f.exportador, base + f.extension) != AI_SUCCESS) {
-                fprintf(stderr, "genera_datos: %s%s: %s\n", base.c_str(), f.extension,
+                fprintf(stderr, "genera_modelos: %s%s: %s\n", base.c_str(), f.extension,
                         exportador.GetErrorString());
                 return false;
             }
         }
     }
     return true;
+}
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        fprintf(stderr, "uso: %s DIRECTORIO\n", argv[0]);
+        return 2;
+    }
+    if (!Genera_Modelos(argv[1])) {
+        fprintf(stderr, "genera_modelos: fallo al escribir los modelos en %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
 }

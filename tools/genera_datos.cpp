@@ -29,9 +29,12 @@ int main(int argc, char* argv[]) {
         bool (*genera)(const std::string&);
     };
     const t_generador generadores[] = {
-        {"icono", Genera_Icono},     {"tierra", Genera_Tierra},   {"arboles", Genera_Arboles},
-        {"hoja", Genera_Hoja},       {"entorno", Genera_Entorno}, {"fuente", Genera_Fuente},
-        {"modelos", Genera_Modelos},
+        {"icono", Genera_Icono},
+        {"tierra", Genera_Tierra},
+        {"arboles", Genera_Arboles},
+        {"hoja", Genera_Hoja},
+        {"entorno", Genera_Entorno},
+        {"fuente", Genera_Fuente},
     };
     if (!Crea_Directorio(directorio)) {
         fprintf(stderr, "genera_datos: no se pudo crear %s\n", directorio.c_str());
