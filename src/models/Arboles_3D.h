@@ -1,7 +1,7 @@
 // Arboles_3D: three kinds of true 3D tree, the ones the demonstration's pictures stand in for.
 //
-// A c_arbol_3D grows one tree from a number (the same number gives the same tree, vertex for
-// vertex) and compiles it into a display list: trunk and branches as tapered cylinders lit by their
+// A c_arbol_3D grows one tree from a number (the same number gives the same tree, vertex for vertex)
+// and compiles it into a display list: trunk and branches as tapered cylinders lit by their
 // own normals, foliage as many small leaf quads textured with the leaf picture and cut out by
 // its alpha test. The kinds follow the demonstration's pictures: 0 a broad round tree, 1 a fir,
 // 2 a birch with autumn leaves. Every tree stands in the box -1 to 1 on all three axes with its
