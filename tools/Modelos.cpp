@@ -165,6 +165,7 @@ static bool Genera_Modelos(const std::string& directorio) {
     return true;
 }
 
+// One argument, the run directory.
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         fprintf(stderr, "uso: %s DIRECTORIO\n", argv[0]);

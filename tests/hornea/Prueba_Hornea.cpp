@@ -74,6 +74,7 @@ static t_salida Hornea(const std::vector<std::string>& argumentos, bool en_termi
     return s;
 }
 
+// Whether anything is at ruta.
 static bool Existe(const std::string& ruta) {
     struct stat e;
     return stat(ruta.c_str(), &e) == 0;
@@ -112,6 +113,7 @@ static std::vector<unsigned char> Textura(const c_atlas_octaedrico& a) {
     return rgba;
 }
 
+// A JSON file, discarded when it cannot be read or parsed.
 static nlohmann::json Lee_JSON(const std::string& ruta) {
     std::ifstream f(ruta);
     return nlohmann::json::parse(f, nullptr, false);
@@ -121,14 +123,15 @@ static nlohmann::json Lee_JSON(const std::string& ruta) {
 // Comparing atlases
 //----------------------------------------------------------------------------------------------
 
-// The worst cell of two atlases of n by n cells of lado pixels: the least intersection over
-// union of their coverage (alpha above half) and the largest root mean square of the colour
-// difference (0 to 1) over the pixels both cover.
+// The worst cells of two atlases: the least intersection over union of their coverage and the
+// largest root mean square of the colour difference, with the cells (i * n + j) they are in.
 struct t_diferencia {
     double iou = 1.0, rms = 0.0;
-    int celda_iou = -1, celda_rms = -1;
+    int celda_iou = 0, celda_rms = 0;
 };
 
+// Compares two atlases of n by n cells of lado pixels, cell by cell: coverage is alpha above
+// half, colour (0 to 1) is compared over the pixels both cover.
 static t_diferencia Compara(const std::vector<unsigned char>& a,
                             const std::vector<unsigned char>& b, int n, int lado) {
     t_diferencia d;

@@ -8,8 +8,10 @@
 // Bits of depth the baker's two draws of a model need; the window asks for the same.
 static const int BITS_PROFUNDIDAD = 24;
 
+// No context until activa.
 c_contexto_osmesa::c_contexto_osmesa() : contexto(nullptr) {}
 
+// Leaves nothing current.
 c_contexto_osmesa::~c_contexto_osmesa() {
     desactiva();
 }

@@ -235,11 +235,13 @@ static t_material_modelo Prepara_Material(const aiScene* escena, const aiMateria
 // The model
 //----------------------------------------------------------------------------------------------
 
+// Nothing loaded yet.
 c_modelo::c_modelo() : lista(0), triangulos(0), avisos(0) {
     for (int i = 0; i < 3; i++)
         caja_minimo[i] = caja_maximo[i] = 0.0f;
 }
 
+// Deletes the list and the pictures carga made.
 c_modelo::~c_modelo() {
     if (lista != 0) glDeleteLists(lista, 1);
     if (!texturas.empty()) glDeleteTextures(static_cast<int>(texturas.size()), texturas.data());
