@@ -82,10 +82,15 @@ pid_t Programa_En_Curso() {
 
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
-                             const std::string& programa) {
+                             const std::string& programa,
+                             const std::vector<std::string>& argumentos) {
     t_resultado r;
     // Made before fork: the child only calls what is safe in a copy of a threaded process.
     const std::string ruta = "./" + programa;
+    std::vector<char*> argv = {const_cast<char*>(programa.c_str())};
+    for (const std::string& a : argumentos)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int tubo[2];
     if (pipe(tubo) != 0) return r;
     pid_t pid = fork();
@@ -96,7 +101,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
         if (chdir(directorio.c_str()) != 0) _exit(127);
         for (const std::string& e : entorno)
             putenv(const_cast<char*>(e.c_str()));
-        execl(ruta.c_str(), programa.c_str(), (char*)NULL);
+        execv(ruta.c_str(), argv.data());
         _exit(127);
     }
     close(tubo[1]);
@@ -156,7 +161,8 @@ bool Espera_Cuadros(long n, double segundos) {
 
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
-                                const std::vector<std::string>& entorno) {
+                                const std::vector<std::string>& entorno,
+                                const std::vector<std::string>& argumentos) {
     // The window of a test program that has just ended can outlive it for a moment (the X
     // server has yet to hear that its connection closed); the window found below must be this
     // program's.
@@ -184,7 +190,7 @@ t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string
             Espera_Cuadros(CUADROS_ANTES_DE_MANEJAR, segundos);
             maneja(x);
         },
-        segundos, programa);
+        segundos, programa, argumentos);
     r.ventana = vista;
     return r;
 }

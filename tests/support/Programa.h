@@ -31,10 +31,11 @@ struct t_resultado {
 
 // Runs the program (the demonstration unless another executable of the run directory is named)
 // in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
-// while it runs, then waits up to segundos for it to end.
+// while it runs, then waits up to segundos for it to end. argumentos follow the program's name.
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
-                             const std::string& programa = "P29-Impostores");
+                             const std::string& programa = "P29-Impostores",
+                             const std::vector<std::string>& argumentos = {});
 
 // The process id of the program that Ejecuta_Programa is running, for durante to inspect it;
 // 0 outside a run.
@@ -42,11 +43,13 @@ pid_t Programa_En_Curso();
 
 // Runs a program of the run directory in directorio as Ejecuta_Programa does, with its frames
 // counted, waits for its window (titled as the frame controller titles it) and for its first
-// frames, and hands the window to maneja, which drives it through the X server. entorno as for
-// Ejecuta_Programa; when it already names a Cuenta_GL report, that one counts the frames.
+// frames, and hands the window to maneja, which drives it through the X server. entorno and
+// argumentos as for Ejecuta_Programa; when entorno already names a Cuenta_GL report, that one
+// counts the frames.
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
-                                const std::vector<std::string>& entorno = {});
+                                const std::vector<std::string>& entorno = {},
+                                const std::vector<std::string>& argumentos = {});
 
 // Calls hecho every 20 ms until it returns true or segundos have passed; whether it did.
 bool Espera_Hasta(const std::function<bool()>& hecho, double segundos = LIMITE_CUELGUE_S);
