@@ -2,9 +2,9 @@
 //
 // Placement draws candidate points from the forest's number and keeps each with the land's
 // density there (a smooth field of waves, zero in the clearings and on the trail that the fixed
-// path walks along), so the same number always
-// gives the same forest on every machine: the generator is our own and nothing depends on the
-// standard library's distributions. The trees are then sorted by cell (a counting sort).
+// path walks along), so the same number always gives the same forest on every machine: the
+// generator is our own and nothing depends on the standard library's distributions. The trees
+// are then sorted by cell (a counting sort).
 //
 // A frame is two passes: classification (cells, then trees, into batches by band and fade
 // step) and expansion (the batches' quads written one after the other into one array, then
@@ -184,11 +184,35 @@ void Camino_Bosque(float t, float* ojo, float* enfoque) {
 // Placement
 //----------------------------------------------------------------------------------------------
 
-// The land's density field: waves of a few hundred units whose phases come from the number.
+// The land's density field: waves of a few hundred units whose phases come from the number,
+// and the clearings, listed by the squares of a coarse grid they reach into so that a point
+// looks only at those near it (a million trees' land has a thousand clearings).
 struct t_terreno {
     float fase[6];
     std::vector<float> claros; // x, z, radius of each clearing
+    float mitad, lado_cubo;
+    int cubos_lado;
+    std::vector<std::vector<int>> por_cubo;
 };
+
+// The square of the coarse grid that the coordinate falls in, clamped to the land.
+static int Cubo(const t_terreno& t, float c) {
+    return std::min(t.cubos_lado - 1, std::max(0, static_cast<int>((c + t.mitad) / t.lado_cubo)));
+}
+
+// Lists each clearing in the squares its bounding square overlaps, in the clearings' order.
+static void Reparte_Claros(t_terreno& t, float lado) {
+    t.mitad = 0.5f * lado;
+    t.lado_cubo = 2.0f * RADIO_CLARO_MAXIMO;
+    t.cubos_lado = std::max(1, static_cast<int>(std::ceil(lado / t.lado_cubo)));
+    t.por_cubo.assign(t.cubos_lado * t.cubos_lado, std::vector<int>());
+    for (size_t k = 0; k < t.claros.size(); k += 3) {
+        const float x = t.claros[k], z = t.claros[k + 1], r = t.claros[k + 2];
+        for (int cz = Cubo(t, z - r); cz <= Cubo(t, z + r); cz++)
+            for (int cx = Cubo(t, x - r); cx <= Cubo(t, x + r); cx++)
+                t.por_cubo[cz * t.cubos_lado + cx].push_back(static_cast<int>(k));
+    }
+}
 
 // Density in [0, 1] at (x, z): the waves, faded out towards the middle of each clearing, none
 // on the trail.
@@ -196,7 +220,7 @@ static float Densidad(const t_terreno& t, float x, float z) {
     if (std::fabs(z - AMPLITUD_SENDERO * std::sin(x * ONDA_SENDERO)) < MEDIO_SENDERO) return 0.0f;
     float d = 0.55f + 0.25f * std::sin(x * 0.013f + t.fase[0]) * std::sin(z * 0.011f + t.fase[1]) +
               0.2f * std::sin((x + z) * 0.031f + t.fase[2]);
-    for (size_t k = 0; k < t.claros.size(); k += 3) {
+    for (int k : t.por_cubo[Cubo(t, z) * t.cubos_lado + Cubo(t, x)]) {
         const float dx = x - t.claros[k], dz = z - t.claros[k + 1], r = t.claros[k + 2];
         const float d2 = dx * dx + dz * dz;
         if (d2 < r * r) d *= std::max(0.0f, std::sqrt(d2) / r - 0.7f) / 0.3f;
@@ -220,14 +244,13 @@ c_bosque::c_bosque(int arboles, unsigned int numero_, float lado_)
       celdas_lado(std::max(1, static_cast<int>(std::ceil(lado / LADO_CELDA)))),
       fundido(FUNDIDO_POR_OMISION), tamano_punto(TAMANO_PUNTO_POR_OMISION), celdas_vistas(0),
       llamadas(0), vistas(VISTAS_POR_OMISION), lado_vista(LADO_VISTA_POR_OMISION), id_atlas(0),
-      id_buffer(0), techo_celda_max(0.0f) {
+      id_buffer(0), techo_celda_max(0.0f), piso_celda_min(0.0f) {
     std::copy(FIN_BANDA_POR_OMISION, FIN_BANDA_POR_OMISION + BANDAS_BOSQUE, fin_banda);
     std::fill(arboles_banda, arboles_banda + BANDAS_BOSQUE, 0);
     std::fill(modelos, modelos + TIPOS_ARBOL_3D, nullptr);
     std::fill(medio_lado, medio_lado + TIPOS_ARBOL_3D, 0.0f);
     lado_celda = lado / celdas_lado;
-    tipo.resize(std::max(arboles, 0));
-    coloca();
+    coloca_desde_numero(std::max(arboles, 0));
 }
 
 c_bosque::~c_bosque() {
@@ -235,9 +258,8 @@ c_bosque::~c_bosque() {
     if (id_buffer != 0) glDeleteBuffers(1, &id_buffer);
 }
 
-// Draws the trees from the number, then groups them by cell.
-void c_bosque::coloca() {
-    const size_t n = tipo.size();
+// Draws the trees from the number, then places them.
+void c_bosque::coloca_desde_numero(int n) {
     // The number is mixed so that neighbouring numbers give unrelated forests; 0 is no state.
     uint32_t estado = numero * 2654435761u ^ 0x9E3779B9u;
     if (estado == 0) estado = 1;
@@ -250,11 +272,10 @@ void c_bosque::coloca() {
         terreno.claros.push_back(Entre(estado, -0.5f * lado, 0.5f * lado));
         terreno.claros.push_back(Entre(estado, RADIO_CLARO_MINIMO, RADIO_CLARO_MAXIMO));
     }
-
+    Reparte_Claros(terreno, lado);
     std::vector<float> pos(3 * n), esc(n), gir(n);
     std::vector<unsigned char> tip(n);
-    std::vector<int> celda(n);
-    for (size_t i = 0; i < n;) {
+    for (int i = 0; i < n;) {
         const float x = Entre(estado, -0.5f * lado, 0.5f * lado);
         const float z = Entre(estado, -0.5f * lado, 0.5f * lado);
         if (Uniforme(estado) >= Densidad(terreno, x, z)) continue;
@@ -264,13 +285,40 @@ void c_bosque::coloca() {
         tip[i] = static_cast<unsigned char>(Tipo_En(terreno, x, z, Uniforme(estado)));
         esc[i] = Entre(estado, ESCALA_MINIMA, ESCALA_MAXIMA);
         gir[i] = Entre(estado, 0.0f, 6.2831853f);
-        const int cx = std::min(celdas_lado - 1, static_cast<int>((x + 0.5f * lado) / lado_celda));
-        const int cz = std::min(celdas_lado - 1, static_cast<int>((z + 0.5f * lado) / lado_celda));
-        celda[i] = cz * celdas_lado + cx;
         i++;
     }
+    coloca(pos, tip, esc, gir);
+}
 
-    // Counting sort by cell, keeping the order of placement within a cell.
+bool c_bosque::coloca(const std::vector<float>& pos, const std::vector<unsigned char>& tip,
+                      const std::vector<float>& esc, const std::vector<float>& gir) {
+    const size_t n = tip.size();
+    const float mitad = 0.5f * lado;
+    bool valido = pos.size() == 3 * n && esc.size() == n && gir.size() == n;
+    for (size_t i = 0; valido && i < n; i++)
+        valido = std::fabs(pos[3 * i]) <= mitad && std::fabs(pos[3 * i + 2]) <= mitad &&
+                 tip[i] < TIPOS_ARBOL_3D && esc[i] > 0.0f;
+    if (!valido) {
+        fprintf(stderr,
+                "Bosque: arboles fuera del terreno de %g de lado, de tipo o escala no "
+                "validos, o listas de longitudes distintas\n",
+                lado);
+        fflush(stderr);
+        return false;
+    }
+    std::vector<int> celda(n);
+    techo_celda_max = 0.0f;
+    piso_celda_min = 0.0f;
+    for (size_t i = 0; i < n; i++) {
+        const int cx =
+            std::min(celdas_lado - 1, static_cast<int>((pos[3 * i] + mitad) / lado_celda));
+        const int cz =
+            std::min(celdas_lado - 1, static_cast<int>((pos[3 * i + 2] + mitad) / lado_celda));
+        celda[i] = cz * celdas_lado + cx;
+        techo_celda_max = std::max(techo_celda_max, pos[3 * i + 1] + 2.0f * esc[i]);
+        piso_celda_min = std::min(piso_celda_min, pos[3 * i + 1]);
+    }
+    // Counting sort by cell, keeping the given order within a cell.
     primero.assign(celdas_lado * celdas_lado + 1, 0);
     for (size_t i = 0; i < n; i++)
         primero[celda[i] + 1]++;
@@ -278,6 +326,7 @@ void c_bosque::coloca() {
         primero[c] += primero[c - 1];
     std::vector<int> libre(primero.begin(), primero.end() - 1);
     posicion.resize(3 * n);
+    tipo.resize(n);
     escala.resize(n);
     giro.resize(n);
     for (size_t i = 0; i < n; i++) {
@@ -287,7 +336,7 @@ void c_bosque::coloca() {
         escala[d] = esc[i];
         giro[d] = gir[i];
     }
-    techo_celda_max = 2.0f * ESCALA_MAXIMA;
+    return true;
 }
 
 //----------------------------------------------------------------------------------------------
@@ -479,7 +528,8 @@ void c_bosque::clasifica(const float* m, const float* p, float* ojo) {
         for (int cx = cx0; cx <= cx1; cx++) {
             const int c = cz * celdas_lado + cx;
             if (primero[c] == primero[c + 1]) continue;
-            const float minimo[3] = {cx * lado_celda - mitad, 0.0f, cz * lado_celda - mitad};
+            const float minimo[3] = {cx * lado_celda - mitad, piso_celda_min,
+                                     cz * lado_celda - mitad};
             const float maximo[3] = {minimo[0] + lado_celda, techo_celda_max,
                                      minimo[2] + lado_celda};
             // The box's nearest point to the eye.

@@ -22,8 +22,10 @@
 // texture and the buffer) before the first dibuja. The trees it was baked from belong to the
 // caller and must outlive it.
 //
-// State: dibuja leaves texturing, the alpha test, polygon stipple and the buffer binding off, and
-// lighting and GL_NORMALIZE as it found them; the bound texture and the current colour change.
+// State: dibuja leaves texturing, the alpha test, polygon stipple, the client arrays and the
+// buffer binding off, and lighting and GL_NORMALIZE as it found them; the bound texture, the
+// environment mode, the alpha function, the point size and the current colour change (the
+// user's guide, docs/bosque.md, says to what).
 //
 // Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlas; the models and baking modules.
 #ifndef BOSQUE_H
@@ -58,9 +60,9 @@ void Camino_Bosque(float t, float* ojo, float* enfoque);
 
 class c_bosque {
   public:
-    // Placement, fixed by the constructor: the land is x, z in [-lado / 2, lado / 2] at y = 0,
-    // divided into celdas_lado by celdas_lado cells; the trees of cell (cx, cz), index
-    // cz * celdas_lado + cx, are primero[c] to primero[c + 1] - 1.
+    // Placement, made by the constructor or coloca: the land is x, z in [-lado / 2, lado / 2] at y
+    // = 0, divided into celdas_lado by celdas_lado cells; the trees of cell (cx, cz), index cz *
+    // celdas_lado + cx, are primero[c] to primero[c + 1] - 1.
     unsigned int numero;
     float lado;
     float lado_celda;
@@ -104,6 +106,12 @@ class c_bosque {
     // clear the frame after it.
     bool hornea(c_arbol_3D* const modelos[TIPOS_ARBOL_3D], c_luz* luz);
 
+    // Puts the given trees in place of the forest's (feet x, y, z; kinds; scales; turns),
+    // grouped by cell. False, with a line on standard error and the forest unchanged, when a
+    // tree stands off the land, a kind or a scale is not valid or the lists' lengths disagree.
+    bool coloca(const std::vector<float>& posiciones, const std::vector<unsigned char>& tipos,
+                const std::vector<float>& escalas, const std::vector<float>& giros);
+
     // Draws the forest under the current matrices (the forest's land in model coordinates).
     void dibuja();
 
@@ -130,13 +138,14 @@ class c_bosque {
     c_arbol_3D* modelos[TIPOS_ARBOL_3D];
     float medio_lado[TIPOS_ARBOL_3D];
     float color_punto[TIPOS_ARBOL_3D][4];
-    float techo_celda_max;             // tallest tree's top, for the cells' boxes
+    float techo_celda_max; // highest tree top and lowest foot, for the cells' boxes
+    float piso_celda_min;
     std::vector<t_vista> tabla_vistas; // kind by view
     t_banda bandas[BANDAS_BOSQUE];
     std::vector<float> vertices;        // reused from frame to frame
     std::vector<float> vertices_puntos; // x, y, z, r, g, b
 
-    void coloca();
+    void coloca_desde_numero(int arboles);
     void celdas_cerca(const float* ojo, int* cx0, int* cx1, int* cz0, int* cz1) const;
     bool recorta_vista(int tipo, int i, int j, const std::vector<unsigned char>& rgba);
     void clasifica(const float* modelo, const float* proyeccion, float* ojo);

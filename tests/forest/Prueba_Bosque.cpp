@@ -2,6 +2,7 @@
 // distance, the cross-fade between bands, the octahedral pictures against the true tree, and
 // the batches. Drawing is probed in the pixels read back.
 #include "Bosque.h"
+#include "Error_Estandar.h"
 #include "Luces.h"
 #include "Pruebas_GL.h"
 #include "Texturas_2D.h"
@@ -80,6 +81,39 @@ TEST(Colocacion, ThreeKindsDensityVariesAndClearingsStandEmpty) {
     EXPECT_GT(std::sqrt(var), 2.0 * std::sqrt(media))
         << "mean " << media << " trees a cell, deviation " << std::sqrt(var);
     EXPECT_GT(vacias, 0) << "no empty cell: no clearing among " << cuentas.size() << " cells";
+}
+
+// Trees given by hand are grouped by cell whatever their order; a list with a bad tree is
+// refused whole, with a message, and the forest stays as it was.
+TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
+    c_bosque b(0, 1, 100.0f);
+    // Feet at x = 40, -40, 0 (cells at the far, near and middle columns of row z = 0).
+    ASSERT_TRUE(b.coloca({40, 0, 0, -40, 0, 0, 0, 0, 0}, {0, 1, 2}, {1, 2, 3}, {0.1f, 0.2f, 0.3f}));
+    ASSERT_EQ(3, b.arboles());
+    EXPECT_EQ(-40.0f, b.posicion[0]) << "the westmost cell first";
+    EXPECT_EQ(1, b.tipo[0]);
+    EXPECT_EQ(2.0f, b.escala[0]);
+    EXPECT_EQ(0.2f, b.giro[0]);
+    EXPECT_EQ(40.0f, b.posicion[6]);
+    struct t_caso {
+        const char* nombre;
+        std::vector<float> pos;
+        std::vector<unsigned char> tipo;
+        std::vector<float> escala;
+    } casos[] = {
+        {"off the land", {60, 0, 0}, {0}, {1}},
+        {"a kind beyond the three", {0, 0, 0}, {3}, {1}},
+        {"a scale of zero", {0, 0, 0}, {0}, {0}},
+        {"positions for two trees, one kind", {0, 0, 0, 1, 0, 1}, {0}, {1}},
+    };
+    for (const t_caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        c_error_estandar error;
+        EXPECT_FALSE(
+            b.coloca(caso.pos, caso.tipo, caso.escala, std::vector<float>(caso.tipo.size(), 0.0f)));
+        EXPECT_NE(std::string::npos, error.texto().find("Bosque: ")) << "no message";
+        EXPECT_EQ(3, b.arboles()) << "the forest changed";
+    }
 }
 
 // The walk of the fixed path goes along a trail: no trunk stands within reach of the eye.
@@ -169,33 +203,17 @@ class Dibujo : public ::testing::Test {
         bosque->fundido = nuevo.fundido;
     }
 
-    // Puts the given trees in place of the forest's, grouped by cell as the constructor does.
+    // Puts the given trees in place of the forest's.
     void Coloca(const std::vector<t_arbol>& arboles) {
-        c_bosque& b = *bosque;
-        const int n = static_cast<int>(arboles.size());
-        std::vector<int> celda(n);
-        b.primero.assign(b.celdas_lado * b.celdas_lado + 1, 0);
-        for (int i = 0; i < n; i++) {
-            const int cx = static_cast<int>((arboles[i].x + 0.5f * b.lado) / b.lado_celda);
-            const int cz = static_cast<int>((arboles[i].z + 0.5f * b.lado) / b.lado_celda);
-            celda[i] = cz * b.celdas_lado + cx;
-            b.primero[celda[i] + 1]++;
+        std::vector<float> pos, esc, gir;
+        std::vector<unsigned char> tip;
+        for (const t_arbol& a : arboles) {
+            pos.insert(pos.end(), {a.x, 0.0f, a.z});
+            tip.push_back(static_cast<unsigned char>(a.tipo));
+            esc.push_back(a.escala);
+            gir.push_back(a.giro);
         }
-        for (size_t c = 1; c < b.primero.size(); c++)
-            b.primero[c] += b.primero[c - 1];
-        std::vector<int> libre(b.primero.begin(), b.primero.end() - 1);
-        b.posicion.assign(3 * n, 0.0f);
-        b.tipo.assign(n, 0);
-        b.escala.assign(n, 0.0f);
-        b.giro.assign(n, 0.0f);
-        for (int i = 0; i < n; i++) {
-            const int d = libre[celda[i]]++;
-            b.posicion[3 * d] = arboles[i].x;
-            b.posicion[3 * d + 2] = arboles[i].z;
-            b.tipo[d] = static_cast<unsigned char>(arboles[i].tipo);
-            b.escala[d] = arboles[i].escala;
-            b.giro[d] = arboles[i].giro;
-        }
+        ASSERT_TRUE(bosque->coloca(pos, tip, esc, gir));
     }
 
     // Clears, looks from the eye at the point, lights, draws the forest and reads the frame.
