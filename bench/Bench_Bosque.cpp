@@ -8,8 +8,10 @@
 // renderer's work is in it. Figures per run, besides Google Benchmark's own: the processor time
 // of the whole process per frame (mean and 99th percentile, over the whole path and over its walk
 // at eye level alone), the mean trees per band, the bytes of the forest's arrays, the resident
-// memory after the run, and the time to place the trees and to bake the atlas. The program takes
-// the same start as the demonstration (freed memory kept, rasterising in the drawing thread).
+// memory after the run, and the time to place the trees and to bake the atlas. A second family,
+// BM_Bosque_Parecido, gives no time but how closely each band covers what the true tree covers
+// at a given on-screen height (see there): the figures the band ends are chosen from. The program
+// takes the same start as the demonstration (freed memory kept, rasterising in the drawing thread).
 // Nothing is asserted.
 #include "Soporte_Bench.h"
 
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,12 +142,13 @@ static void Prepara_Recursos() {
     glEnable(GL_LIGHT0);
 }
 
-// The forest of the given number of trees, placed and baked unless it is the one kept.
-static c_bosque& Bosque(int arboles) {
-    if (!bosque || bosque->arboles() != arboles) {
+// The forest of the given number of trees on the land of lado, placed and baked unless it is
+// the one kept.
+static c_bosque& Bosque(int arboles, float lado) {
+    if (!bosque || bosque->arboles() != arboles || bosque->lado != lado) {
         bosque.reset();
         auto t0 = std::chrono::steady_clock::now();
-        bosque.reset(new c_bosque(arboles, NUMERO_BOSQUE, Lado_Bosque(arboles)));
+        bosque.reset(new c_bosque(arboles, NUMERO_BOSQUE, lado));
         colocacion_ms = Desde_Ms(t0);
         glViewport(0, 0, ANCHO_MAXIMO, ALTO_MAXIMO);
         t0 = std::chrono::steady_clock::now();
@@ -178,11 +182,13 @@ static void Frame(c_bosque& b, float t, int ancho, int alto) {
     glFinish();
 }
 
-// The path once: arboles trees, a view of ancho by alto.
+// The path once: arboles trees, a view of ancho by alto; the land sized for the mean density,
+// or, when a fourth figure is given, for that many trees (a denser forest).
 static void BM_Bosque_Camino(benchmark::State& state) {
     const int arboles = static_cast<int>(state.range(0));
     const int ancho = static_cast<int>(state.range(1)), alto = static_cast<int>(state.range(2));
-    c_bosque& b = Bosque(arboles);
+    const int terreno = state.range(3) > 0 ? static_cast<int>(state.range(3)) : arboles;
+    c_bosque& b = Bosque(arboles, Lado_Bosque(terreno));
     std::vector<double> cpu, cpu_paseo;
     double bandas[BANDAS_BOSQUE] = {};
     int f = 0;
@@ -217,14 +223,116 @@ static void BM_Bosque_Camino(benchmark::State& state) {
     state.counters["horneado_ms"] = horneado_ms;
 }
 BENCHMARK(BM_Bosque_Camino)
-    ->ArgNames({"arboles", "ancho", "alto"})
-    ->Args({10000, 640, 480})
-    ->Args({10000, 1280, 720})
-    ->Args({100000, 640, 480})
-    ->Args({100000, 1280, 720})
-    ->Args({1000000, 640, 480})
-    ->Args({1000000, 1280, 720})
+    ->ArgNames({"arboles", "ancho", "alto", "terreno"})
+    ->Args({10000, 640, 480, 0})
+    ->Args({10000, 1280, 720, 0})
+    ->Args({100000, 640, 480, 0})
+    ->Args({100000, 1280, 720, 0})
+    ->Args({1000000, 640, 480, 0})
+    ->Args({1000000, 1280, 720, 0})
+    // A million trees on the land of 100,000: ten times as many in view.
+    ->Args({1000000, 640, 480, 100000})
     ->Iterations(FRAMES_CAMINO)
+    ->Unit(benchmark::kMillisecond);
+
+// The on-screen likeness of each band to the true tree: one tree of each kind, at four turns,
+// drawn by the true tree and by the band at the distance where it stands altura_px pixels tall
+// in a 640 by 480 view, seen level or from 45 degrees above. The two coverages are compared
+// supersampled: drawn z times larger (the view narrowed z times, z = 4, 2 or 1 as the tree
+// fits) and averaged over blocks of z by z pixels; the figure is the sum of the smaller
+// coverage over the sum of the larger (coverage IoU), the mean and the least of the twelve.
+static const float ESCALA_PARECIDO = 4.5f; // a tree 9 units tall
+static const float GIROS_PARECIDO[4] = {0.0f, 1.57f, 3.14f, 4.71f};
+
+// The fraction of each block of z by z pixels of the 640 by 480 viewport that differs from the
+// clear colour.
+static std::vector<float> Cobertura(int z) {
+    std::vector<unsigned char> rgb(3 * 640 * 480);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const int w = 640 / z, h = 480 / z;
+    std::vector<float> c(w * h, 0.0f);
+    for (int y = 0; y < h * z; y++)
+        for (int x = 0; x < w * z; x++) {
+            const unsigned char* p = &rgb[3 * (y * 640 + x)];
+            const bool cubierto =
+                std::abs(p[0] - 179) > 8 || std::abs(p[1] - 179) > 8 || std::abs(p[2] - 179) > 8;
+            c[(y / z) * w + x / z] += cubierto ? 1.0f / (z * z) : 0.0f;
+        }
+    return c;
+}
+
+// One tree drawn alone from the eye at distancia, looking at its centre from grados above level.
+static std::vector<float> Dibuja_Solo(c_bosque& b, float distancia, float grados, int z) {
+    glViewport(0, 0, 640, 480);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double medio = std::atan(std::tan(22.5 * M_PI / 180.0) / z) * 180.0 / M_PI;
+    gluPerspective(2.0 * medio, 4.0 / 3.0, 0.5, -1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float a = grados * static_cast<float>(M_PI) / 180.0f;
+    gluLookAt(distancia * std::cos(a), ESCALA_PARECIDO + distancia * std::sin(a), 0.0, 0.0,
+              ESCALA_PARECIDO, 0.0, 0.0, 1.0, 0.0);
+    recursos.luz->posiciona();
+    b.dibuja();
+    return Cobertura(z);
+}
+
+static double IoU_Cobertura(const std::vector<float>& a, const std::vector<float>& b) {
+    double menor = 0.0, mayor = 0.0;
+    for (size_t i = 0; i < a.size(); i++) {
+        menor += std::min(a[i], b[i]);
+        mayor += std::max(a[i], b[i]);
+    }
+    return mayor > 0.0 ? menor / mayor : 0.0;
+}
+
+static void BM_Bosque_Parecido(benchmark::State& state) {
+    const int banda = static_cast<int>(state.range(0));
+    const float altura = static_cast<float>(state.range(1));
+    const float grados = static_cast<float>(state.range(2));
+    static std::unique_ptr<c_bosque> solo;
+    if (!solo) {
+        solo.reset(new c_bosque(0, 1, 100.0f));
+        if (!solo->hornea(recursos.arboles, recursos.luz)) exit(1);
+    }
+    const float distancia = Distancia_Para_Altura(2.0f * ESCALA_PARECIDO, altura, 480, 45.0f);
+    const int z = 4.0f * altura <= 400.0f ? 4 : (2.0f * altura <= 400.0f ? 2 : 1);
+    glDisable(GL_FOG);
+    solo->fundido = 0.0f;
+    // A point as many pixels wide in the enlarged drawing as it would be in the view.
+    const float punto = solo->tamano_punto;
+    solo->tamano_punto = punto * z;
+    double suma = 0.0, minimo = 1.0;
+    int casos = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < TIPOS_ARBOL_3D; k++)
+            for (float giro : GIROS_PARECIDO) {
+                solo->coloca({0.0f, 0.0f, 0.0f}, {static_cast<unsigned char>(k)}, {ESCALA_PARECIDO},
+                             {giro});
+                std::fill(solo->fin_banda, solo->fin_banda + BANDAS_BOSQUE, 1e5f);
+                const std::vector<float> verdad = Dibuja_Solo(*solo, distancia, grados, z);
+                std::fill(solo->fin_banda, solo->fin_banda + banda, 1e-3f);
+                const double iou = IoU_Cobertura(verdad, Dibuja_Solo(*solo, distancia, grados, z));
+                suma += iou;
+                minimo = std::min(minimo, iou);
+                casos++;
+            }
+    }
+    glEnable(GL_FOG);
+    solo->tamano_punto = punto;
+    state.counters["distancia"] = distancia;
+    state.counters["iou_media"] = suma / std::max(casos, 1);
+    state.counters["iou_minima"] = minimo;
+}
+BENCHMARK(BM_Bosque_Parecido)
+    ->ArgNames({"banda", "altura_px", "grados"})
+    ->ArgsProduct({{BANDA_OCTAEDRICA, BANDA_FOTO, BANDA_PUNTOS},
+                   {300, 150, 80, 40, 20, 10, 5},
+                   {0, 45}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
