@@ -329,40 +329,48 @@ TEST_F(Dibujo, EachTreeFallsInTheBandOfItsDistance) {
     }
 }
 
-// A tree being cross-faded shows, at every pixel, what one of its two bands alone shows there,
-// and each band about half the pixels where they differ: the two stipple patterns are
-// complementary.
+// A tree being cross-faded shows, at every pixel, what one of its two bands alone shows there:
+// the two stipple patterns are complementary. Where the two differ, the nearer band's share
+// falls from 3/4 to 1/4 through the fade.
+struct t_caso_fundido {
+    float resta; // units left to the band's end, of a fade of 6
+    double parte_3d;
+};
+
 TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
+    static const t_caso_fundido CASOS[] = {{5.0f, 0.75}, {3.0f, 0.5}, {1.0f, 0.25}};
     const float d = 12.0f;
     bosque->fundido = 0.0f;
     bosque->fin_banda[BANDA_3D] = 100.0f;
     const t_imagen solo_3d = Un_Arbol_A(d);
     bosque->fin_banda[BANDA_3D] = 1.0f;
     const t_imagen solo_octaedrica = Un_Arbol_A(d);
-    // Halfway through a 6-unit fade that ends at 15.
-    bosque->fundido = 6.0f;
-    bosque->fin_banda[BANDA_3D] = d + 3.0f;
-    const t_imagen fundido = Un_Arbol_A(d);
-    long distintos = 0, del_3d = 0, de_ninguno = 0;
-    for (int y = 0; y < ALTO_VENTANA; y++)
-        for (int x = 0; x < ANCHO_VENTANA; x++) {
-            bool igual_3d = true, igual_oct = true;
-            for (int c = 0; c < 3; c++) {
-                igual_3d = igual_3d && std::abs(fundido.at(x, y, c) - solo_3d.at(x, y, c)) <= 2;
-                igual_oct =
-                    igual_oct && std::abs(fundido.at(x, y, c) - solo_octaedrica.at(x, y, c)) <= 2;
+    for (const t_caso_fundido& caso : CASOS) {
+        SCOPED_TRACE(std::to_string(caso.resta) + " units before the end of the band");
+        bosque->fundido = 6.0f;
+        bosque->fin_banda[BANDA_3D] = d + caso.resta;
+        const t_imagen fundido = Un_Arbol_A(d);
+        long distintos = 0, del_3d = 0, de_ninguno = 0;
+        for (int y = 0; y < ALTO_VENTANA; y++)
+            for (int x = 0; x < ANCHO_VENTANA; x++) {
+                bool igual_3d = true, igual_oct = true;
+                for (int c = 0; c < 3; c++) {
+                    igual_3d = igual_3d && std::abs(fundido.at(x, y, c) - solo_3d.at(x, y, c)) <= 2;
+                    igual_oct = igual_oct &&
+                                std::abs(fundido.at(x, y, c) - solo_octaedrica.at(x, y, c)) <= 2;
+                }
+                if (!igual_3d && !igual_oct && de_ninguno++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is from neither band";
+                if (igual_3d != igual_oct) {
+                    distintos++;
+                    del_3d += igual_3d;
+                }
             }
-            if (!igual_3d && !igual_oct && de_ninguno++ < 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is from neither band";
-            if (igual_3d != igual_oct) {
-                distintos++;
-                del_3d += igual_3d;
-            }
-        }
-    EXPECT_EQ(0, de_ninguno);
-    ASSERT_GT(distintos, 1000) << "the two bands should differ somewhere";
-    EXPECT_NEAR(0.5, static_cast<double>(del_3d) / distintos, 0.15)
-        << del_3d << " of " << distintos << " differing pixels from the true tree";
+        EXPECT_EQ(0, de_ninguno);
+        ASSERT_GT(distintos, 1000) << "the two bands should differ somewhere";
+        EXPECT_NEAR(caso.parte_3d, static_cast<double>(del_3d) / distintos, 0.1)
+            << del_3d << " of " << distintos << " differing pixels from the true tree";
+    }
 }
 
 // The pictures stand where the true tree stands, at its size, turned with it. The birch's thin
