@@ -13,6 +13,7 @@
 #include "Bosque.h"
 
 #include "Horneado.h"
+#include "Impostores_Vista.h"
 #include "Octaedrico.h"
 
 #include <GL/gl.h>
