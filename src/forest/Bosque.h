@@ -27,7 +27,8 @@
 // environment mode, the alpha function, the point size and the current colour change (the
 // user's guide, docs/bosque.md, says to what).
 //
-// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlas; the models and baking modules.
+// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlas; the models, baking, octahedral and
+// impostors modules.
 #ifndef BOSQUE_H
 #define BOSQUE_H
 
@@ -60,9 +61,9 @@ void Camino_Bosque(float t, float* ojo, float* enfoque);
 
 class c_bosque {
   public:
-    // Placement, made by the constructor or coloca: the land is x, z in [-lado / 2, lado / 2] at y
-    // = 0, divided into celdas_lado by celdas_lado cells; the trees of cell (cx, cz), index cz *
-    // celdas_lado + cx, are primero[c] to primero[c + 1] - 1.
+    // Placement, made by the constructor or coloca: the land is x, z in [-lado / 2, lado / 2],
+    // divided into celdas_lado by celdas_lado cells; the trees of cell (cx, cz), whose index c is
+    // cz * celdas_lado + cx, are primero[c] to primero[c + 1] - 1.
     unsigned int numero;
     float lado;
     float lado_celda;
