@@ -10,6 +10,7 @@
 //
 // Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
 // runs from the run directory.
+#include "Datos.h"
 #include "Fuentes_Bitmap.h"
 #include "Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
@@ -21,7 +22,6 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
 static const char* const RUTA_CAPTURA = "Visor_Arboles.BMP";
 static const char* const TITULO = "Visor";
 static const char* const LEYENDA_VERDAD = "\xC1RBOLES 3D"; // ISO-8859-1, as the captions
@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     // At once, before the slow set-up: a press made meanwhile is counted when SDL reads it.
     SDL_SetEventFilter(Cuenta_Pulsaciones);
-    c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
+    c_fuente_bitmap* fuente = new c_fuente_bitmap(Ruta_Datos(RUTA_FUENTE).c_str());
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);

@@ -82,6 +82,8 @@ static const t_cuadro CUADROS[CARAS_ENTORNO] = {
 // Face pictures
 //----------------------------------------------------------------------------------------------
 
+const char* const RUTA_ENTORNO = "Imagen/Entorno/";
+
 // Fills the six paths with the prefix and the face names; a prefix that does not fit leaves
 // them empty, so that nothing is loaded, and says so.
 static void Compone_Rutas(char rutas[CARAS_ENTORNO][TAM_RUTA_ENTORNO], const char* prefijo) {

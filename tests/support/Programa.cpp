@@ -32,7 +32,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
                              const std::string& programa) {
     t_resultado r;
     // Made before fork: the child only calls what is safe in a copy of a threaded process.
-    const std::string ruta = "./" + programa;
+    const std::string ruta = programa.find('/') != std::string::npos ? programa : "./" + programa;
     int tubo[2];
     if (pipe(tubo) != 0) return r;
     pid_t pid = fork();
@@ -87,8 +87,8 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
 
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
-                                const std::vector<std::string>& entorno) {
-    const char* const titulo = "Quelvaro.";
+                                const std::vector<std::string>& entorno,
+                                const std::string& titulo) {
     // The window of a test program that has just ended can outlive it for a moment; the window
     // found below must be this program's.
     for (int i = 0; i < 100 && c_entrada_x(titulo, 0).valida(); i++)

@@ -19,9 +19,9 @@ struct t_resultado {
     bool ventana = false; // whether its window appeared (Ejecuta_Con_Ventana)
 };
 
-// Runs the program (the demonstration unless another executable of the run directory is named)
-// in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
-// while it runs, then waits up to segundos for it to end.
+// Runs the program (the demonstration unless another executable of the run directory, or one
+// by its path, is named) in directorio with the extra environment entries ("NAME=value"), calls
+// durante (if given) while it runs, then waits up to segundos for it to end.
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa = "P29-Impostores");
@@ -30,11 +30,13 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
 // 0 outside a run.
 pid_t Programa_En_Curso();
 
-// Runs a program of the run directory in directorio as Ejecuta_Programa does, waits for its
-// window (titled as the frame controller titles it), lets it draw a dozen frames, and hands the
-// window to maneja, which drives it through the X server. entorno as for Ejecuta_Programa.
+// Runs a program in directorio as Ejecuta_Programa does, waits for its window (titled as the
+// frame controller titles it unless titulo says otherwise), lets it draw a dozen frames, and
+// hands the window to maneja, which drives it through the X server. entorno as for
+// Ejecuta_Programa.
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
-                                const std::vector<std::string>& entorno = {});
+                                const std::vector<std::string>& entorno = {},
+                                const std::string& titulo = "Quelvaro.");
 
 #endif
