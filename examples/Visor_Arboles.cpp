@@ -5,7 +5,9 @@
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
 // the same trees, then the octahedral atlases and the dynamic impostors, and back; the top line
-// names what is shown, with the demonstration's caption for each way. Escape or closing the window
+// names what is shown, with the demonstration's caption for each way. An atlas is baked the first
+// time it is shown, one kind of tree at a time, with a line saying how far it has got; presses
+// of T made meanwhile are all counted. Escape or closing the window
 // quits, leaving a frame of what was shown at that moment in "Visor_Arboles.BMP".
 //
 // Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
@@ -17,6 +19,9 @@
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_opengl.h>
+#include <set>
+#include <string>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -72,6 +77,39 @@ static void Dibuja_Frame(t_laboratorio& lab, c_fuente_bitmap* fuente, const t_te
     lab.sdl->termina_ortho_2D();
 }
 
+// Presents a frame of the ground's grey with the status lines and a line saying what is being
+// baked, then lets SDL read the input, so that a press made during a bake is counted at once.
+static void Muestra_Progreso(t_laboratorio& lab, c_fuente_bitmap* fuente,
+                             const std::string& linea) {
+    lab.sdl->empieza();
+    lab.sdl->empieza_ortho_2D();
+    lab.sdl->ver_info(fuente, TITULO);
+    fuente->escribe_b_n(X_LEYENDA, 0, linea.c_str());
+    lab.sdl->termina_ortho_2D();
+    glFlush();
+    SDL_GL_SwapBuffers();
+    SDL_PumpEvents();
+}
+
+// The atlases of an octahedral row ("O" and its number of views; the blended row "...m" shares
+// them) are baked ahead of its first frame, one kind of tree at a time, each announced on screen:
+// several seconds of baking in all, which would otherwise stall the window without a word.
+static void Hornea_Con_Progreso(t_laboratorio& lab, c_fuente_bitmap* fuente,
+                                const t_tecnica& tecnica, std::set<std::string>& horneadas) {
+    if (tecnica.prepara == nullptr || tecnica.nombre.empty() || tecnica.nombre[0] != 'O') return;
+    std::string atlas = tecnica.nombre;
+    if (atlas.back() == 'm') atlas.pop_back();
+    if (!horneadas.insert(atlas).second) return;
+    for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
+        Muestra_Progreso(lab, fuente,
+                         "HORNEANDO " + atlas + ": " + std::to_string(k + 1) + " DE " +
+                             std::to_string(TIPOS_ARBOL_3D) + "...");
+        // As a frame would: the camera in place; the bake clears what it drew.
+        lab.sdl->empieza();
+        tecnica.prepara(lab, 0, k, tecnica.datos);
+    }
+}
+
 int main(int argc, char* argv[]) {
     (void)argc;
     (void)argv;
@@ -92,7 +130,9 @@ int main(int argc, char* argv[]) {
 
     size_t fila = 0;
     bool salir;
+    std::set<std::string> horneadas;
     do {
+        Hornea_Con_Progreso(lab, fuente, tecnicas[fila], horneadas);
         Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
         salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();
