@@ -4,14 +4,11 @@
 // against an installed framework is run by the consumer test.
 //
 // This program opens no window of its own; the user's program is the only one on the display.
-#include "Captura_Programa.h"
 #include "Datos.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"
+#include "Usuario.h"
 
-#include <X11/keysym.h>
-#include <SDL/SDL.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,53 +16,16 @@
 
 namespace fs = std::filesystem;
 
-// Time allowed for a run that should end by itself or on the program's own control.
+// Time allowed for a run that should end by itself.
 static const double LIMITE_S = 30.0;
-static const char* const TITULO = "Programa de usuario";
-static const int ANCHO = 400, ALTO = 300;
-// The red square stands right of the centre; its middle, rows counted from the top.
-static const int X_CUADRADO = 290, Y_CUADRADO = 150;
 
 //----------------------------------------------------------------------------------------------
 // The window of its own, and its controls
 //----------------------------------------------------------------------------------------------
 
-// Size of the BMP at ruta, or 0 by 0 when it cannot be read.
-static void Tamano_BMP(const std::string& ruta, int& ancho, int& alto) {
-    ancho = alto = 0;
-    SDL_Surface* s = SDL_LoadBMP(ruta.c_str());
-    if (s == NULL) return;
-    ancho = s->w;
-    alto = s->h;
-    SDL_FreeSurface(s);
-}
-
-// Rolls the wheel six notches up (with the built-in controls, the eye comes 3 units closer and
-// the square leaves the probed place), then holds L (lighting), 1 (light 0) and the right arrow
-// with the program's Q, so that it quits by itself after drawing a whole frame with them held;
-// lets the keys go once the window is gone.
-static void Rueda_Y_Teclas(c_entrada_x& x) {
-    const unsigned long teclas[] = {XK_l, XK_1, XK_Right, XK_q};
-    x.mueve(ANCHO / 2, ALTO / 2);
-    for (int i = 0; i < 6; i++) {
-        x.boton(4, true);
-        x.boton(4, false);
-    }
-    for (unsigned long t : teclas)
-        x.tecla(t, true);
-    x.sincroniza();
-    // Until the window is gone; bounded, should the program never see its Q.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(LIMITE_S);
-    while (c_entrada_x(TITULO, 0).valida() && std::chrono::steady_clock::now() < limite)
-        x.sincroniza();
-    for (unsigned long t : teclas)
-        x.tecla(t, false);
-    x.sincroniza();
-}
-
 struct t_caso_ventana {
     const char* nombre;
-    std::vector<std::string> entorno; // besides the screenshot's path
+    std::vector<std::string> entorno;
     bool quieto; // the square in place and lit red; false: the built-in controls moved the eye
 };
 
@@ -80,28 +40,7 @@ TEST(Usuario, OwnWindowFromTheRootFolderWithTheFrameworksDataAndOnlyItsOwnContro
     for (const t_caso_ventana& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string captura = Directorio_Temporal() + "/usuario.bmp";
-        std::vector<std::string> entorno = c.entorno;
-        entorno.push_back("USUARIO_CAPTURA=" + captura);
-        t_resultado r =
-            Ejecuta_Con_Ventana("/", USUARIO, Rueda_Y_Teclas, LIMITE_S, entorno, TITULO);
-        ASSERT_TRUE(r.ventana) << "no window titled \"" << TITULO << "\"; stderr: " << r.error;
-        EXPECT_TRUE(r.termino);
-        EXPECT_EQ(0, r.estado);
-        EXPECT_EQ("", r.error);
-
-        int ancho, alto;
-        Tamano_BMP(captura, ancho, alto);
-        EXPECT_EQ(ANCHO, ancho);
-        EXPECT_EQ(ALTO, alto);
-        const long rojos =
-            Pixeles_Que(captura, X_CUADRADO - 10, Y_CUADRADO - 10, 20, 20,
-                        [](int r, int g, int b) { return r > 100 && g < 40 && b < 40; });
-        EXPECT_EQ(c.quieto ? 400 : 0, rojos) << "red, lit pixels of the square";
-        // The text at 10, 10 from the top of a window 300 pixels high.
-        const long blancos = Pixeles_Que(captura, 10, 10, 80, 16, [](int r, int g, int b) {
-            return r > 200 && g > 200 && b > 200;
-        });
-        EXPECT_LE(60, blancos) << "the white text is missing from rows 10 to 25";
+        Comprueba_Usuario(Ejecuta_Usuario(USUARIO, c.entorno, captura), captura, c.quieto);
     }
 }
 
