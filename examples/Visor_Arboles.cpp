@@ -7,12 +7,13 @@
 // the same trees, then the octahedral atlases and the dynamic impostors, and back; the top line
 // names what is shown, with the demonstration's caption for each way. An atlas is baked the first
 // time it is shown, one kind of tree at a time, with a line saying how far it has got; presses
-// of T made meanwhile are all counted. Escape or closing the window
-// quits, leaving a frame of what was shown at that moment in "Visor_Arboles.BMP".
+// of T made meanwhile are all counted. Escape or closing the window quits, leaving a frame of what
+// was shown at that moment in "Visor_Arboles.BMP".
 //
-// Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques);
-// runs from the run directory.
+// Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques), the
+// demonstration's scene (its ground and light); runs from the run directory.
 #include "Datos.h"
+#include "Escena.h"
 #include "Fuentes_Bitmap.h"
 #include "Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
@@ -56,24 +57,23 @@ static int Cuenta_Pulsaciones(const SDL_Event* evento) {
     return 1;
 }
 
-// The caption of a row: the true trees, the demonstration's caption of the way, or the row's own.
-static const char* Leyenda(const t_tecnica& tecnica, size_t fila) {
-    if (!tecnica.leyenda.empty()) return tecnica.leyenda.c_str();
-    return fila == 0 ? LEYENDA_VERDAD : LEYENDAS_MODO[(fila - 1) % NUMERO_MODOS];
+// The caption of a row: the row's own (a way's is the framework's caption), or the true trees'.
+static const char* Leyenda(const t_tecnica& tecnica) {
+    return tecnica.leyenda.empty() ? LEYENDA_VERDAD : tecnica.leyenda.c_str();
 }
 
-// One frame: light and ground as the demonstration's fixed light has them, the field, the names.
-static void Dibuja_Frame(t_laboratorio& lab, c_fuente_bitmap* fuente, const t_tecnica& tecnica,
-                         size_t fila) {
+// One frame: light and ground as the demonstration's fixed light has them (the scene stays in
+// its first mode), the field, the names.
+static void Dibuja_Frame(t_laboratorio& lab, t_escena& escena, c_fuente_bitmap* fuente,
+                         const t_tecnica& tecnica) {
     lab.sdl->empieza();
-    lab.escena.modo = 0;
     // Pictures baked for this frame are made before anything of it is drawn.
-    if (tecnica.prepara) tecnica.prepara(lab, ARBOLES_LADO, -1, tecnica.datos);
-    Dibuja_Luz_Y_Suelo(lab.escena);
-    Dibuja_Campo(lab, tecnica, ARBOLES_LADO);
+    if (tecnica.prepara) tecnica.prepara(lab, ARBOLES_CAMPO, -1, tecnica.datos);
+    Dibuja_Luz_Y_Suelo(escena);
+    Dibuja_Campo(lab, tecnica, ARBOLES_CAMPO);
     lab.sdl->empieza_ortho_2D();
     lab.sdl->ver_info(fuente, TITULO);
-    fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(tecnica, fila));
+    fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(tecnica));
     lab.sdl->termina_ortho_2D();
 }
 
@@ -122,6 +122,9 @@ int main(int argc, char* argv[]) {
     c_fuente_bitmap* fuente = new c_fuente_bitmap(Ruta_Datos(RUTA_FUENTE).c_str());
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
+    // The ground and its light; the scene's light is the laboratory's, both driving GL_LIGHT0.
+    t_escena escena;
+    Crea_Escena(escena);
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
@@ -133,7 +136,7 @@ int main(int argc, char* argv[]) {
     std::set<std::string> horneadas;
     do {
         Hornea_Con_Progreso(lab, fuente, tecnicas[fila], horneadas);
-        Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
+        Dibuja_Frame(lab, escena, fuente, tecnicas[fila]);
         salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();
         pulsaciones_tecnica = 0;
@@ -142,9 +145,10 @@ int main(int argc, char* argv[]) {
 
     // The picture saved shows every press made before the quit, also one that came in the same
     // frame: the state drawn once more, into the back buffer that the capture reads.
-    Dibuja_Frame(lab, fuente, tecnicas[fila], fila);
+    Dibuja_Frame(lab, escena, fuente, tecnicas[fila]);
     Captura_Pantalla(RUTA_CAPTURA);
     Cierra_Tecnicas_Por_Vista(por_vista);
+    Libera_Escena(escena);
     Cierra_Laboratorio(lab);
     delete fuente;
     delete sdl;

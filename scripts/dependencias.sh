@@ -11,6 +11,7 @@ paquetes=(
   xvfb xauth x11-utils libx11-dev libxtst-dev
   libgtest-dev libbenchmark-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
+  libssl-dev
   valgrind
   "$@"
 )

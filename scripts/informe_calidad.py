@@ -307,9 +307,10 @@ def main():
         "How far each of the demonstration's eight ways of standing a picture in for a tree is from "
         "the tree itself, view by view, and what each costs. The laboratory (`tools/laboratorio/`) "
         "grows the three true 3D trees (`src/models/`), bakes their side and top pictures with the "
-        "baker (`src/baking/`, 256 by 256, under the demonstration's light), puts them in the "
-        "demonstration's texture slots and draws each view twice: with the true trees and with "
-        "each way, through the scene's own drawing code and the framework's impostor transforms. "
+        "baker (`src/baking/`, 256 by 256, under the demonstration's light) and draws each view "
+        "twice: with the true trees and with each way, through the framework's drawing of the "
+        "ways (`src/impostors/Modos_Arbol.cpp`, which the demonstration draws with too) under the "
+        "demonstration's light, material and fog. "
         "`scripts/calidad.sh` runs it and writes this page.\n")
     md.append("## The trees\n")
     md.append("![The three true trees](calidad/arboles.png)\n")

@@ -7,9 +7,10 @@
 // foliage casts, then drawn twice in depth order, from the side and from above, so that both
 // pictures show the same tree at the same size. Drawing is supersampled for anti-aliased edges.
 //
-// Needs: the image writers.
+// Needs: the image writers and the 3D models' grower (no OpenGL).
 #include "Generadores.h"
 
+#include "Crecimiento_Arboles.h"
 #include "Escritura_Imagenes.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@
 //----------------------------------------------------------------------------------------------
 
 static const char* const CARPETA = "/Imagen/Arboles";
-
-static const float PI = 3.14159265f;
 
 // The ground picture: one ground square carries it whole.
 static const int LADO_TIERRA = 256;
@@ -39,37 +38,14 @@ static const float MARGEN_ARBOL = 5.0f; // pixels left clear beside and above a 
 static const float LUZ_ESCENA[3] = {-1.0f, 1.0f, 1.0f};
 
 //----------------------------------------------------------------------------------------------
-// Small maths
+// Small maths (the vectors and the generator are the grower's)
 //----------------------------------------------------------------------------------------------
-
-struct t_vec3 {
-    float x, y, z;
-};
-
-// Vector and colour arithmetic, just what the drawing needs.
-static t_vec3 operator+(t_vec3 a, t_vec3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-static t_vec3 operator-(t_vec3 a, t_vec3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-static t_vec3 operator*(t_vec3 a, float k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-static float Punto(t_vec3 a, t_vec3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-static float Longitud(t_vec3 a) {
-    return std::sqrt(Punto(a, a));
-}
-static t_vec3 Normaliza(t_vec3 a) {
-    return a * (1.0f / std::max(Longitud(a), 1e-6f));
-}
 
 struct t_color {
     float r, g, b;
 };
 
+// Colour arithmetic, just what the drawing needs.
 static t_color operator+(t_color a, t_color b) {
     return {a.r + b.r, a.g + b.g, a.b + b.b};
 }
@@ -101,32 +77,8 @@ static unsigned char Byte(float v) {
 }
 
 //----------------------------------------------------------------------------------------------
-// Randomness: a fixed-start generator and hashed lattices, so every build writes the same bytes
+// Randomness: hashed lattices, so every build writes the same bytes
 //----------------------------------------------------------------------------------------------
-
-// xorshift64*: a small sequential generator started from a fixed value.
-class c_azar {
-  public:
-    explicit c_azar(uint64_t inicio) : estado(inicio) {}
-    uint32_t siguiente() {
-        estado ^= estado >> 12;
-        estado ^= estado << 25;
-        estado ^= estado >> 27;
-        return static_cast<uint32_t>((estado * 0x2545F4914F6CDD1DULL) >> 32);
-    }
-    // Uniform in [0, 1).
-    float uniforme() { return (siguiente() >> 8) * (1.0f / 16777216.0f); }
-    float entre(float a, float b) { return a + (b - a) * uniforme(); }
-    // A direction uniformly spread over the sphere.
-    t_vec3 direccion() {
-        float z = entre(-1.0f, 1.0f), a = entre(0.0f, 2.0f * PI);
-        float r = std::sqrt(1.0f - z * z);
-        return {r * std::cos(a), r * std::sin(a), z};
-    }
-
-  private:
-    uint64_t estado;
-};
 
 // Scrambles 32 bits (a fixed integer hash), for values tied to lattice points.
 static uint32_t Revuelve(uint32_t x) {
@@ -288,19 +240,19 @@ static t_tierra Muestra_Tierra(float u, float v) {
 
 // Light on the ground picture: its left side and its bottom face the scene's light, since the
 // picture's top lies away from the starting camera. Components: right, down, out of the picture.
-static const t_vec3 LUZ_TIERRA = {-1.0f, 1.0f, 1.6f};
+static const t_v3 LUZ_TIERRA = {-1.0f, 1.0f, 1.6f};
 static const float RELIEVE = 0.22f; // how steep the heights look to the light
 
 // Shades each sample by the slope of the heights around it, wrapping round at the edges.
 static void Sombrea_Tierra(const std::vector<t_tierra>& tierra, t_imagen& imagen) {
     const int n = LADO_TIERRA;
-    t_vec3 luz = Normaliza(LUZ_TIERRA);
+    t_v3 luz = Unitario(LUZ_TIERRA);
     auto altura = [&](int x, int y) { return tierra[Modulo(y, n) * n + Modulo(x, n)].altura; };
     for (int y = 0; y < n; y++) {
         for (int x = 0; x < n; x++) {
             float dx = (altura(x + 1, y) - altura(x - 1, y)) * 0.5f;
             float dy = (altura(x, y + 1) - altura(x, y - 1)) * 0.5f;
-            t_vec3 normal = Normaliza({-dx * RELIEVE, -dy * RELIEVE, 1.0f});
+            t_v3 normal = Unitario({-dx * RELIEVE, -dy * RELIEVE, 1.0f});
             float luz_llana = luz.z; // a flat plate keeps its colour
             float sombra = 1.0f + 0.9f * (Punto(normal, luz) - luz_llana);
             t_color c = tierra[y * n + x].color * Limita(sombra, 0.55f, 1.3f);
@@ -331,11 +283,11 @@ bool Genera_Tierra(const std::string& directorio) {
 // the side picture; the trunk's foot stands at the origin.
 
 // Bark kinds; the thin twigs inside the clumps of every tree share one.
-enum e_corteza { CORTEZA_ROBLE, CORTEZA_ABETO, CORTEZA_ABEDUL, CORTEZA_RAMITA };
+enum e_corteza { CORTEZA_FRONDOSO, CORTEZA_ABETO, CORTEZA_ABEDUL, CORTEZA_RAMITA };
 
 // One short piece of a branch: a cylinder that narrows from a to b.
 struct t_tramo {
-    t_vec3 a, b;
+    t_v3 a, b;
     float radio_a, radio_b;
     float recorrido; // length along the branch up to a, so the bark's pattern runs on
     float marca;     // shift of the bark's pattern, different on every branch
@@ -345,10 +297,10 @@ struct t_tramo {
 
 // One leaf or needle: a small flat ellipse.
 struct t_hoja {
-    t_vec3 centro;
-    t_vec3 eje; // the long axis, at its full length
+    t_v3 centro;
+    t_v3 eje; // the long axis, at its full length
     float ancho;
-    t_vec3 normal;
+    t_v3 normal;
     float variacion; // 0..1: which shade of its tree's colours the leaf takes
     t_color color;   // set when lit
 };
@@ -363,13 +315,14 @@ struct t_forma_hoja {
     float largo, ancho;
 };
 
-static const t_vec3 ARRIBA = {0.0f, 1.0f, 0.0f};
-static const float ANGULO_AUREO = 2.39996f; // radians: successive points of a spiral spread evenly
+// The golden angle as the pictures were first drawn with it, to five places: the spirals of the
+// round tree's crown and of the birch's branches turn by it, and the pictures stay as they are.
+static const float ANGULO_AUREO_IMAGENES = 2.39996f;
 static const float TRAMO_MAXIMO = 6.0f; // longer branches are cut so that they sort among leaves
 
 // Adds a branch from a to b that narrows from ra to rb; returns its length, so that a branch made
 // of several straight parts can carry its bark pattern on.
-static float Anade_Rama(t_arbol& arbol, t_vec3 a, t_vec3 b, float ra, float rb, e_corteza corteza,
+static float Anade_Rama(t_arbol& arbol, t_v3 a, t_v3 b, float ra, float rb, e_corteza corteza,
                         float marca, float recorrido = 0.0f) {
     float largo = Longitud(b - a);
     int piezas = std::max(1, static_cast<int>(std::ceil(largo / TRAMO_MAXIMO)));
@@ -383,7 +336,7 @@ static float Anade_Rama(t_arbol& arbol, t_vec3 a, t_vec3 b, float ra, float rb, 
 }
 
 // Adds a branch along the points of a polyline, with one radius per point.
-static void Anade_Rama_Curva(t_arbol& arbol, const std::vector<t_vec3>& puntos,
+static void Anade_Rama_Curva(t_arbol& arbol, const std::vector<t_v3>& puntos,
                              const std::vector<float>& radios, e_corteza corteza, float marca) {
     float recorrido = 0.0f;
     for (size_t i = 0; i + 1 < puntos.size(); i++)
@@ -393,225 +346,135 @@ static void Anade_Rama_Curva(t_arbol& arbol, const std::vector<t_vec3>& puntos,
 
 // Adds one leaf at centro, its long axis along `a_lo_largo`, its face turned towards `hacia`
 // give or take a little.
-static void Anade_Hoja(t_arbol& arbol, c_azar& azar, const t_forma_hoja& forma, t_vec3 centro,
-                       t_vec3 a_lo_largo, t_vec3 hacia, float variacion) {
-    t_vec3 normal = Normaliza(hacia + azar.direccion() * 0.6f);
-    t_vec3 eje = Normaliza(a_lo_largo) * (forma.largo * azar.entre(0.8f, 1.2f));
+static void Anade_Hoja(t_arbol& arbol, c_azar& azar, const t_forma_hoja& forma, t_v3 centro,
+                       t_v3 a_lo_largo, t_v3 hacia, float variacion) {
+    t_v3 normal = Unitario(hacia + azar.direccion() * 0.6f);
+    t_v3 eje = Unitario(a_lo_largo) * (forma.largo * azar.entre(0.8f, 1.2f));
     arbol.hojas.push_back({centro, eje, forma.ancho, normal, variacion, {0, 0, 0}});
 }
 
 // Adds a clump of leaves round centro, thicker towards its surface, and the twigs that carry it
 // from the branch's end at base.
-static void Anade_Mata(t_arbol& arbol, c_azar& azar, const t_forma_hoja& forma, t_vec3 base,
-                       t_vec3 centro, float radio, float densidad) {
+static void Anade_Mata(t_arbol& arbol, c_azar& azar, const t_forma_hoja& forma, t_v3 base,
+                       t_v3 centro, float radio, float densidad) {
     for (int k = 0; k < 4; k++)
         Anade_Rama(arbol, base, centro + azar.direccion() * (radio * 0.75f), 1.3f, 0.5f,
                    CORTEZA_RAMITA, 0);
     float variacion_mata = azar.uniforme();
     int hojas = static_cast<int>(densidad * radio * radio);
     for (int i = 0; i < hojas; i++) {
-        t_vec3 d = azar.direccion();
+        t_v3 d = azar.direccion();
         float r = radio * std::pow(azar.uniforme(), 0.4f);
-        t_vec3 centro_hoja = centro + t_vec3{d.x * r, d.y * r * 0.8f, d.z * r};
-        Anade_Hoja(arbol, azar, forma, centro_hoja, azar.direccion(), d + ARRIBA * 0.3f,
-                   0.6f * variacion_mata + 0.4f * azar.uniforme());
+        t_v3 centro_hoja = centro + t_v3{d.x * r, d.y * r * 0.8f, d.z * r};
+        const float variacion = 0.6f * variacion_mata + 0.4f * azar.uniforme();
+        const t_v3 a_lo_largo = azar.direccion();
+        Anade_Hoja(arbol, azar, forma, centro_hoja, a_lo_largo, d + ARRIBA * 0.3f, variacion);
     }
 }
 
 //----------------------------------------------------------------------------------------------
 // The three kinds of tree
 //----------------------------------------------------------------------------------------------
+// The grower lays them out; here each gets its trunk, its bark, its leaves and needles. The
+// trunks stand 6 pixels below the ground, so that they reach the picture's bottom edge.
 
-// The broad round tree: a short thick trunk that forks into limbs, and clumps of leaves spread
-// through a round crown, each carried by a branch from the nearest limb.
-static const t_forma_hoja HOJA_ROBLE = {6.5f, 3.6f};
-static const float DENSIDAD_ROBLE = 0.5f; // leaves per square pixel of a clump's radius
-static const t_vec3 CENTRO_COPA_ROBLE = {0, 160, 0};
-static const t_vec3 RADIOS_COPA_ROBLE = {82, 62, 82}; // where the clumps' centres lie
-static const int MATAS_ROBLE = 26;       // clumps over the whole sphere, before the underside
-static const int MATAS_DENTRO_ROBLE = 3; // clumps inside the crown
-static const int LIMBOS_ROBLE = 5;
+// The parts the grower lays out, made into bark of the given kind and clumps of the given leaf.
+static t_brotes Brotes(t_arbol& arbol, e_corteza corteza, const t_forma_hoja& forma,
+                       float densidad);
 
-// A point between a and b, pushed aside at random so that branches are not straight.
-static t_vec3 Codo(c_azar& azar, t_vec3 a, t_vec3 b, float t, float desvio) {
-    return a + (b - a) * t + azar.direccion() * (Longitud(b - a) * desvio);
+// The broad round tree: a short thick trunk that forks into limbs under a round crown.
+static const t_forma_hoja HOJA_FRONDOSO = {6.5f, 3.6f};
+static const float DENSIDAD_FRONDOSO = 0.5f; // leaves per square pixel of a clump's radius
+
+// Grows the round tree: flared trunk, then limbs and crown.
+static void Crece_Frondoso(t_arbol& arbol, c_azar& azar) {
+    const t_v3 pie = {0, -6, 0}, cuello = {0, 14, 0};
+    Anade_Rama_Curva(arbol, {pie, cuello, CRUZ_FRONDOSO}, {15.0f, 10.5f, 8.5f}, CORTEZA_FRONDOSO,
+                     0);
+    Copa_Frondoso(azar, ANGULO_AUREO_IMAGENES,
+                  Brotes(arbol, CORTEZA_FRONDOSO, HOJA_FRONDOSO, DENSIDAD_FRONDOSO));
 }
 
-// Centres of the round tree's clumps: spread evenly over its crown along a spiral (each point a
-// golden angle round from the last), the underside left open for the limbs, and a few inside so
-// that the crown is not hollow.
-static std::vector<t_vec3> Centros_Matas(c_azar& azar) {
-    std::vector<t_vec3> centros;
-    float giro = azar.entre(0, 2.0f * PI);
-    for (int i = 0; i < MATAS_ROBLE; i++) {
-        float y = 1.0f - 2.0f * (i + 0.5f) / MATAS_ROBLE;
-        if (y < -0.5f) continue;
-        float r = std::sqrt(1.0f - y * y), a = giro + i * ANGULO_AUREO;
-        t_vec3 d = {r * std::cos(a), y, r * std::sin(a)};
-        centros.push_back(CENTRO_COPA_ROBLE +
-                          t_vec3{d.x * RADIOS_COPA_ROBLE.x, d.y * RADIOS_COPA_ROBLE.y,
-                                 d.z * RADIOS_COPA_ROBLE.z} +
-                          azar.direccion() * 6.0f);
-    }
-    for (int i = 0; i < MATAS_DENTRO_ROBLE; i++)
-        centros.push_back(CENTRO_COPA_ROBLE + azar.direccion() * 25.0f);
-    return centros;
-}
-
-// Grows the round tree: flared trunk, limbs, and a clump at every point of its crown.
-static void Modela_Roble(t_arbol& arbol, c_azar& azar) {
-    const t_vec3 pie = {0, -6, 0}, cuello = {0, 14, 0}, cruz = {2, 84, -1};
-    Anade_Rama_Curva(arbol, {pie, cuello, cruz}, {15.0f, 10.5f, 8.5f}, CORTEZA_ROBLE, 0);
-    // The limbs: a ring of them leaning out, and a leader up the middle.
-    std::vector<t_vec3> limbos;
-    float giro = azar.entre(0, 2.0f * PI);
-    for (int k = 0; k < LIMBOS_ROBLE; k++) {
-        float azimut = giro + k * 2.0f * PI / LIMBOS_ROBLE + azar.entre(-0.3f, 0.3f);
-        float fuera = azar.entre(42, 56);
-        limbos.push_back(
-            {fuera * std::cos(azimut), azar.entre(135, 150), fuera * std::sin(azimut)});
-    }
-    limbos.push_back({azar.entre(-6, 6), 185, azar.entre(-6, 6)});
-    for (t_vec3 fin : limbos)
-        Anade_Rama_Curva(arbol, {cruz, Codo(azar, cruz, fin, 0.5f, 0.08f), fin}, {7, 5.5f, 4},
-                         CORTEZA_ROBLE, azar.entre(0, 50));
-    for (t_vec3 centro : Centros_Matas(azar)) {
-        t_vec3 limbo = limbos[0];
-        for (t_vec3 l : limbos)
-            if (Longitud(l - centro) < Longitud(limbo - centro)) limbo = l;
-        float radio = azar.entre(22, 28);
-        t_vec3 base = centro + Normaliza(limbo - centro) * (radio * 0.5f);
-        Anade_Rama_Curva(arbol, {limbo, Codo(azar, limbo, base, 0.5f, 0.1f), base},
-                         {3.2f, 2.2f, 1.4f}, CORTEZA_ROBLE, azar.entre(0, 50));
-        Anade_Mata(arbol, azar, HOJA_ROBLE, base, centro, radio, DENSIDAD_ROBLE);
-    }
-}
-
-// The fir: a straight trunk to the top and tiers of drooping branches that shorten upwards,
-// with shorter branches between the tiers.
+// The fir: a spray of needles along each branch.
 static const t_forma_hoja AGUJA = {8.0f, 1.7f};
-static const float ALTO_ABETO = 250.0f;
-static const float BASE_COPA_ABETO = 46.0f;
-static const float RAMA_MAXIMA_ABETO = 96.0f;
-static const int PISOS_ABETO = 15;
+static const int RAMAS_ENTRE_PISOS = 3;
 
-// The point at t (0..1) along a branch bent once, at its middle.
-static t_vec3 Sobre_Rama(t_vec3 base, t_vec3 medio, t_vec3 punta, float t) {
-    return t < 0.5f ? base + (medio - base) * (t * 2.0f)
-                    : medio + (punta - medio) * (t * 2.0f - 1.0f);
-}
-
-// One branch of the fir from its trunk at `base`: a drooping spine and a spray of needles along
-// it, widest in its middle, that hangs at its sides and reaches past the spine's end.
-static void Anade_Rama_Abeto(t_arbol& arbol, c_azar& azar, t_vec3 base, float azimut, float largo) {
-    t_vec3 fuera = {std::cos(azimut), 0, std::sin(azimut)};
-    t_vec3 lado = {-fuera.z, 0, fuera.x};
-    t_vec3 medio = base + fuera * (largo * 0.5f) - ARRIBA * (largo * 0.16f);
-    t_vec3 punta = base + fuera * largo - ARRIBA * (largo * 0.2f);
-    float grosor = 0.6f + 2.2f * largo / RAMA_MAXIMA_ABETO;
-    Anade_Rama_Curva(arbol, {base, medio, Sobre_Rama(base, medio, punta, 0.9f)},
-                     {grosor, grosor * 0.7f, 0.5f}, CORTEZA_ABETO, azar.entre(0, 50));
+// One branch of the fir: its spine, and a spray of needles along it, widest in its middle, that
+// hangs at its sides and reaches past the spine's end.
+static void Anade_Rama_Abeto(t_arbol& arbol, c_azar& azar, const t_rama_abeto& r) {
+    Anade_Rama_Curva(arbol, {r.base, r.medio, Sobre_Rama(r.base, r.medio, r.punta, 0.9f)},
+                     {r.grosor, r.grosor * 0.7f, 0.5f}, CORTEZA_ABETO, azar.entre(0, 50));
     float variacion_rama = azar.uniforme();
     const float paso = 2.0f;
-    for (float s = 4.0f; s < largo; s += paso) {
-        float t = s / largo;
-        t_vec3 eje = Sobre_Rama(base, medio, punta, t);
-        float ancho = 0.36f * largo * std::pow(std::sin(PI * std::min(1.0f, t * 1.1f)), 0.6f) + 3;
+    for (float s = 4.0f; s < r.largo; s += paso) {
+        float t = s / r.largo;
+        t_v3 eje = Sobre_Rama(r.base, r.medio, r.punta, t);
+        float ancho = 0.36f * r.largo * std::pow(std::sin(PI * std::min(1.0f, t * 1.1f)), 0.6f) + 3;
         int agujas = 2 + static_cast<int>(ancho * 0.4f);
         for (int i = 0; i < agujas; i++) {
             float desvio = azar.entre(-ancho, ancho);
-            t_vec3 centro =
-                eje + lado * desvio - ARRIBA * (std::fabs(desvio) * 0.3f + azar.entre(-1.5f, 3.0f));
+            t_v3 centro = eje + r.lado * desvio -
+                          ARRIBA * (std::fabs(desvio) * 0.3f + azar.entre(-1.5f, 3.0f));
             // Needles point out along the branch and hang a little to its sides.
             float signo = desvio < 0 ? -1.0f : 1.0f;
-            t_vec3 aguja =
-                fuera * 0.7f + lado * (signo * 0.5f) - ARRIBA * 0.5f + azar.direccion() * 0.35f;
-            Anade_Hoja(arbol, azar, AGUJA, centro, aguja, fuera * 0.8f + ARRIBA * 0.6f,
-                       0.5f * variacion_rama + 0.5f * azar.uniforme());
+            t_v3 aguja =
+                r.fuera * 0.7f + r.lado * (signo * 0.5f) - ARRIBA * 0.5f + azar.direccion() * 0.35f;
+            const float variacion = 0.5f * variacion_rama + 0.5f * azar.uniforme();
+            Anade_Hoja(arbol, azar, AGUJA, centro, aguja, r.fuera * 0.8f + ARRIBA * 0.6f,
+                       variacion);
         }
     }
 }
 
-// Grows the fir: its trunk, its tiers from the bottom up, and its leader.
-static void Modela_Abeto(t_arbol& arbol, c_azar& azar) {
+// Grows the fir: its trunk, its tiers, and its leader.
+static void Crece_Abeto(t_arbol& arbol, c_azar& azar) {
     Anade_Rama(arbol, {0, -6, 0}, {0, ALTO_ABETO, 0}, 7.5f, 1.0f, CORTEZA_ABETO, 0);
-    const float piso = (ALTO_ABETO - 14.0f - BASE_COPA_ABETO) / (PISOS_ABETO - 1);
-    for (int k = 0; k < PISOS_ABETO; k++) {
-        float f = static_cast<float>(k) / (PISOS_ABETO - 1);
-        float y = BASE_COPA_ABETO + piso * k + azar.entre(-2, 2);
-        float largo = 8.0f + RAMA_MAXIMA_ABETO * (1.0f - f);
-        int ramas = f < 0.5f ? 7 : 5;
-        float giro = azar.entre(0, 2.0f * PI);
-        for (int r = 0; r < ramas; r++)
-            Anade_Rama_Abeto(arbol, azar, {0, y, 0},
-                             giro + r * 2.0f * PI / ramas + azar.entre(-0.25f, 0.25f),
-                             largo * azar.entre(0.8f, 1.05f));
-        // Between the tiers, a few short branches.
-        for (int r = 0; r < 3 && k + 1 < PISOS_ABETO; r++)
-            Anade_Rama_Abeto(arbol, azar, {0, y + piso * 0.5f, 0}, azar.entre(0, 2.0f * PI),
-                             largo * azar.entre(0.4f, 0.6f));
-    }
+    t_brotes brotes;
+    brotes.rama_abeto = [&arbol](c_azar& a, const t_rama_abeto& r) {
+        Anade_Rama_Abeto(arbol, a, r);
+    };
+    Pisos_Abeto(azar, RAMAS_ENTRE_PISOS, brotes);
     // The leader: needles close round the top of the trunk.
-    for (float y = ALTO_ABETO - 18.0f; y < ALTO_ABETO; y += 1.0f)
-        for (int i = 0; i < 3; i++)
-            Anade_Hoja(arbol, azar, AGUJA, {azar.entre(-2, 2), y, azar.entre(-2, 2)},
-                       azar.direccion() + ARRIBA, ARRIBA, azar.uniforme());
+    for (float y = ALTO_ABETO - 18.0f; y < ALTO_ABETO; y += 1.0f) {
+        for (int i = 0; i < 3; i++) {
+            const float variacion = azar.uniforme();
+            const t_v3 aguja = azar.direccion() + ARRIBA;
+            const float x = azar.entre(-2, 2), z = azar.entre(-2, 2);
+            Anade_Hoja(arbol, azar, AGUJA, {x, y, z}, aguja, ARRIBA, variacion);
+        }
+    }
 }
 
-// The birch: a slender bent white trunk, rising branches whose tips droop, and small clumps of
-// small leaves with much air between them.
+// The birch: a slender bent white trunk and small clumps of small leaves with much air between
+// them.
 static const t_forma_hoja HOJA_ABEDUL = {4.8f, 3.0f};
 static const float DENSIDAD_ABEDUL = 0.55f;
-static const int RAMAS_ABEDUL = 20;
-static const float PRIMERA_RAMA_ABEDUL = 92.0f, ULTIMA_RAMA_ABEDUL = 218.0f;
 
-// One branch of the birch from the trunk: rising, then bending down, with side twigs that carry
-// clumps of leaves.
-static void Anade_Rama_Abedul(t_arbol& arbol, c_azar& azar, t_vec3 base, float azimut,
-                              float elevacion, float largo) {
-    t_vec3 dir = {std::cos(elevacion) * std::cos(azimut), std::sin(elevacion),
-                  std::cos(elevacion) * std::sin(azimut)};
-    t_vec3 medio = base + dir * (largo * 0.5f);
-    t_vec3 punta = base + dir * largo - ARRIBA * (largo * 0.35f);
-    Anade_Rama_Curva(arbol, {base, medio, punta}, {2.4f, 1.5f, 0.6f}, CORTEZA_ABEDUL,
-                     azar.entre(0, 50));
-    Anade_Mata(arbol, azar, HOJA_ABEDUL, punta, punta - ARRIBA * 4.0f, azar.entre(11, 15),
-               DENSIDAD_ABEDUL);
-    const int ramitas = 3;
-    for (int k = 0; k < ramitas; k++) {
-        t_vec3 desde = Sobre_Rama(base, medio, punta, azar.entre(0.35f, 0.85f));
-        t_vec3 hacia = Normaliza(dir + azar.direccion() * 0.9f - ARRIBA * 0.6f);
-        t_vec3 fin = desde + hacia * azar.entre(16, 26);
-        Anade_Rama(arbol, desde, fin, 1.0f, 0.5f, CORTEZA_RAMITA, 0);
-        Anade_Mata(arbol, azar, HOJA_ABEDUL, fin, fin, azar.entre(10, 14), DENSIDAD_ABEDUL);
-    }
-}
-
-// The point of a polyline at height y (the polyline rises throughout).
-static t_vec3 A_Altura(const std::vector<t_vec3>& linea, float y) {
-    size_t i = 1;
-    while (i + 1 < linea.size() && linea[i].y < y)
-        i++;
-    float t = (y - linea[i - 1].y) / (linea[i].y - linea[i - 1].y);
-    return linea[i - 1] + (linea[i] - linea[i - 1]) * t;
-}
-
-// Grows the birch: its bent trunk, a spiral of branches up it, and a clump at its top.
-static void Modela_Abedul(t_arbol& arbol, c_azar& azar) {
-    const std::vector<t_vec3> tronco = {
-        {0, -6, 0}, {4, 60, 2}, {-3, 125, -2}, {3, 185, 1}, {0, 236, 0}};
+// Grows the birch: its bent trunk, then its branches and clumps.
+static void Crece_Abedul(t_arbol& arbol, c_azar& azar) {
+    const std::vector<t_v3> tronco = Tronco_Abedul(-6.0f);
     Anade_Rama_Curva(arbol, tronco, {6.5f, 5.5f, 4.2f, 2.8f, 1.0f}, CORTEZA_ABEDUL, 0);
-    for (int k = 0; k < RAMAS_ABEDUL; k++) {
-        float f = static_cast<float>(k) / (RAMAS_ABEDUL - 1);
-        float y = PRIMERA_RAMA_ABEDUL + (ULTIMA_RAMA_ABEDUL - PRIMERA_RAMA_ABEDUL) * f;
-        // Longest a third of the way up, so the crown is a tall oval.
-        float largo = (30.0f + 55.0f * std::sin(PI * (0.2f + 0.8f * f))) * azar.entre(0.9f, 1.1f);
-        // Branches leave in a spiral, each about a golden angle round from the last.
-        Anade_Rama_Abedul(arbol, azar, A_Altura(tronco, y),
-                          k * ANGULO_AUREO + azar.entre(-0.3f, 0.3f), azar.entre(0.6f, 1.0f),
-                          largo);
-    }
-    Anade_Mata(arbol, azar, HOJA_ABEDUL, tronco.back(), tronco.back(), 14, DENSIDAD_ABEDUL);
+    Ramas_Abedul(azar, tronco, ANGULO_AUREO_IMAGENES,
+                 Brotes(arbol, CORTEZA_ABEDUL, HOJA_ABEDUL, DENSIDAD_ABEDUL));
+}
+
+// Bark and leaves for what the grower lays out: limbs and branches of the tree's bark, each with
+// its own shift of the bark's pattern; twigs of the twigs' bark.
+static t_brotes Brotes(t_arbol& arbol, e_corteza corteza, const t_forma_hoja& forma,
+                       float densidad) {
+    t_brotes b;
+    b.marca = [](c_azar& azar, e_rama tipo) {
+        return tipo == RAMA_RAMITA ? 0.0f : azar.entre(0, 50);
+    };
+    b.rama = [&arbol, corteza](c_azar&, const std::vector<t_v3>& puntos,
+                               const std::vector<float>& radios, e_rama tipo, float marca) {
+        Anade_Rama_Curva(arbol, puntos, radios, tipo == RAMA_RAMITA ? CORTEZA_RAMITA : corteza,
+                         marca);
+    };
+    b.mata = [&arbol, forma, densidad](c_azar& azar, t_v3 base, t_v3 centro, float radio) {
+        Anade_Mata(arbol, azar, forma, base, centro, radio, densidad);
+    };
+    return b;
 }
 
 //----------------------------------------------------------------------------------------------
@@ -622,7 +485,7 @@ static void Modela_Abedul(t_arbol& arbol, c_azar& azar) {
 // both from the side and from above.
 static void Ajusta_Tamano(t_arbol& arbol) {
     float ancho = 1.0f, alto = 1.0f;
-    auto abarca = [&](t_vec3 p, float radio) {
+    auto abarca = [&](t_v3 p, float radio) {
         ancho = std::max({ancho, std::fabs(p.x) + radio, std::fabs(p.z) + radio});
         alto = std::max(alto, p.y + radio);
     };
@@ -646,7 +509,7 @@ static void Ajusta_Tamano(t_arbol& arbol) {
 struct t_follaje {
     static const int CELDA = 8; // pixels
     static const int NX = LADO_ARBOL / CELDA, NY = LADO_ARBOL / CELDA + 2, NZ = NX;
-    t_vec3 origen = {-LADO_ARBOL * 0.5f, -2.0f * CELDA, -LADO_ARBOL * 0.5f};
+    t_v3 origen = {-LADO_ARBOL * 0.5f, -2.0f * CELDA, -LADO_ARBOL * 0.5f};
     std::vector<float> densidad = std::vector<float>(NX * NY * NZ, 0.0f);
 
     float& en(int i, int j, int k) { return densidad[(k * NY + j) * NX + i]; }
@@ -664,7 +527,7 @@ static t_follaje Mide_Follaje(const t_arbol& arbol) {
     t_follaje f;
     const float volumen = t_follaje::CELDA * t_follaje::CELDA * t_follaje::CELDA;
     for (const t_hoja& h : arbol.hojas) {
-        t_vec3 p = (h.centro - f.origen) * (1.0f / t_follaje::CELDA);
+        t_v3 p = (h.centro - f.origen) * (1.0f / t_follaje::CELDA);
         int i = static_cast<int>(std::floor(p.x)), j = static_cast<int>(std::floor(p.y)),
             k = static_cast<int>(std::floor(p.z));
         if (i < 0 || j < 0 || k < 0 || i >= f.NX || j >= f.NY || k >= f.NZ) continue;
@@ -674,8 +537,8 @@ static t_follaje Mide_Follaje(const t_arbol& arbol) {
 }
 
 // The foliage's density at p, interpolated between the grid's cell centres.
-static float Densidad(const t_follaje& f, t_vec3 p) {
-    t_vec3 q = (p - f.origen) * (1.0f / t_follaje::CELDA) - t_vec3{0.5f, 0.5f, 0.5f};
+static float Densidad(const t_follaje& f, t_v3 p) {
+    t_v3 q = (p - f.origen) * (1.0f / t_follaje::CELDA) - t_v3{0.5f, 0.5f, 0.5f};
     int i = static_cast<int>(std::floor(q.x)), j = static_cast<int>(std::floor(q.y)),
         k = static_cast<int>(std::floor(q.z));
     float fx = q.x - i, fy = q.y - j, fz = q.z - k;
@@ -689,27 +552,27 @@ static float Densidad(const t_follaje& f, t_vec3 p) {
 }
 
 // Whether p lies within the foliage grid.
-static bool Dentro(const t_follaje& f, t_vec3 p) {
-    t_vec3 q = (p - f.origen) * (1.0f / t_follaje::CELDA);
+static bool Dentro(const t_follaje& f, t_v3 p) {
+    t_v3 q = (p - f.origen) * (1.0f / t_follaje::CELDA);
     return q.x >= 0 && q.y >= 0 && q.z >= 0 && q.x <= f.NX && q.y <= f.NY && q.z <= f.NZ;
 }
 
 // The share of light that comes through the foliage to p from the direction dir.
-static float Transmision(const t_follaje& f, t_vec3 p, t_vec3 dir) {
+static float Transmision(const t_follaje& f, t_v3 p, t_v3 dir) {
     const float paso = 4.0f;
     float optica = 0.0f;
-    for (t_vec3 q = p + dir * paso; Dentro(f, q); q = q + dir * paso)
+    for (t_v3 q = p + dir * paso; Dentro(f, q); q = q + dir * paso)
         optica += Densidad(f, q) * paso;
     return std::exp(-OPACIDAD_FOLLAJE * optica);
 }
 
 // The share of the open sky seen from p: light through the foliage straight up and from four
 // sides halfway down.
-static float Cielo(const t_follaje& f, t_vec3 p) {
-    const t_vec3 direcciones[] = {
+static float Cielo(const t_follaje& f, t_v3 p) {
+    const t_v3 direcciones[] = {
         {0, 1, 0}, {0.7f, 0.7f, 0}, {-0.7f, 0.7f, 0}, {0, 0.7f, 0.7f}, {0, 0.7f, -0.7f}};
     float suma = 0.0f;
-    for (t_vec3 d : direcciones)
+    for (t_v3 d : direcciones)
         suma += Transmision(f, p, d);
     return suma / 5.0f;
 }
@@ -735,7 +598,7 @@ static t_color Color_Hoja(const t_colores_hoja& c, float brillo, float variacion
 // Lights every leaf and bark piece once, from the scene's light, with the foliage's shade.
 static void Ilumina(t_arbol& arbol, const t_colores_hoja& colores) {
     t_follaje follaje = Mide_Follaje(arbol);
-    t_vec3 luz = Normaliza({LUZ_ESCENA[0], LUZ_ESCENA[1], LUZ_ESCENA[2]});
+    t_v3 luz = Unitario({LUZ_ESCENA[0], LUZ_ESCENA[1], LUZ_ESCENA[2]});
     for (t_hoja& h : arbol.hojas) {
         // Leaves let some light through, so one turned away is not black.
         float frente = Limita(0.35f + 0.65f * Punto(h.normal, luz), 0.0f, 1.0f);
@@ -756,7 +619,7 @@ static void Ilumina(t_arbol& arbol, const t_colores_hoja& colores) {
 // A way of looking at the tree: the model's directions of the picture's right, of its up and
 // towards the viewer, and the picture row where the trunk's foot lies.
 struct t_vista {
-    t_vec3 derecha, arriba, hacia;
+    t_v3 derecha, arriba, hacia;
     float fila_pie;
 };
 static const t_vista VISTA_LADO = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, static_cast<float>(LADO_ARBOL)};
@@ -789,7 +652,7 @@ struct t_proyeccion {
 };
 
 // Where a model point falls in the lienzo of a view.
-static t_proyeccion Proyecta(const t_vista& v, t_vec3 p) {
+static t_proyeccion Proyecta(const t_vista& v, t_v3 p) {
     return {(LADO_ARBOL * 0.5f + Punto(p, v.derecha)) * SUBMUESTREO,
             (v.fila_pie - Punto(p, v.arriba)) * SUBMUESTREO, Punto(p, v.hacia)};
 }
@@ -835,7 +698,7 @@ static void Dibuja_Hoja(t_lienzo& l, const t_vista& v, const t_hoja& h) {
 // the point stands `altura` pixels above the ground.
 static t_color Color_Corteza(e_corteza corteza, float u, float s, float marca, float altura) {
     switch (corteza) {
-    case CORTEZA_ROBLE: {
+    case CORTEZA_FRONDOSO: {
         // Long dark furrows down the trunk.
         float surco = Ruido(u * 4.0f + marca, s * 0.035f, 1024, 31u);
         return Rgb(98, 80, 62) * (0.95f + 0.6f * surco);
@@ -866,8 +729,8 @@ static void Dibuja_Tramo(t_lienzo& l, const t_vista& v, const t_tramo& t) {
     float dx = b.x - a.x, dy = b.y - a.y, largo2 = dx * dx + dy * dy, largo = std::sqrt(largo2);
     // Across the piece on the picture (any unit vector when it is seen end on).
     float nx = largo > 1e-4f ? -dy / largo : 1.0f, ny = largo > 1e-4f ? dx / largo : 0.0f;
-    t_vec3 luz = Normaliza({LUZ_ESCENA[0], LUZ_ESCENA[1], LUZ_ESCENA[2]});
-    t_vec3 luz_vista = {Punto(luz, v.derecha), Punto(luz, v.arriba), Punto(luz, v.hacia)};
+    t_v3 luz = Unitario({LUZ_ESCENA[0], LUZ_ESCENA[1], LUZ_ESCENA[2]});
+    t_v3 luz_vista = {Punto(luz, v.derecha), Punto(luz, v.arriba), Punto(luz, v.hacia)};
     float largo_modelo = Longitud(t.b - t.a);
     int x0, x1, y0, y1;
     Rango(std::min(a.x - ra, b.x - rb), std::max(a.x + ra, b.x + rb), l.lado, x0, x1);
@@ -881,7 +744,7 @@ static void Dibuja_Tramo(t_lienzo& l, const t_vista& v, const t_tramo& t) {
             if (ox * ox + oy * oy > radio * radio || radio <= 0.0f) continue;
             float u = Limita((ox * nx + oy * ny) / radio, -1.0f, 1.0f);
             // The cylinder's normal in the picture (right, up, towards the viewer).
-            t_vec3 normal = {u * nx, -u * ny, std::sqrt(1.0f - u * u)};
+            t_v3 normal = {u * nx, -u * ny, std::sqrt(1.0f - u * u)};
             float sol =
                 std::max(0.0f, Punto(normal, luz_vista)) * (t.sol_a + (t.sol_b - t.sol_a) * s);
             float cielo = t.cielo_a + (t.cielo_b - t.cielo_a) * s;
@@ -903,11 +766,11 @@ static void Dibuja_Arbol(const t_arbol& arbol, const t_vista& v, float corte, t_
     };
     std::vector<t_pieza> piezas;
     for (size_t i = 0; i < arbol.hojas.size(); i++) {
-        t_vec3 centro = arbol.hojas[i].centro;
+        t_v3 centro = arbol.hojas[i].centro;
         if (centro.y >= corte) piezas.push_back({Punto(centro, v.hacia), static_cast<int>(i)});
     }
     for (size_t i = 0; i < arbol.tramos.size(); i++) {
-        t_vec3 centro = (arbol.tramos[i].a + arbol.tramos[i].b) * 0.5f;
+        t_v3 centro = (arbol.tramos[i].a + arbol.tramos[i].b) * 0.5f;
         if (centro.y >= corte) piezas.push_back({Punto(centro, v.hacia), -1 - static_cast<int>(i)});
     }
     std::stable_sort(piezas.begin(), piezas.end(), [](const t_pieza& p, const t_pieza& q) {
@@ -948,8 +811,10 @@ static t_imagen Reduce(const t_lienzo& l) {
 
 // Gives every fully transparent pixel the colour of the nearest covered ones, spreading outwards
 // a ring at a time, so that linear filtering at the cut-out's edge blends towards the tree's own
-// colours rather than towards black.
-static void Extiende_Color(t_imagen& imagen) {
+// colours rather than towards black. Unlike the baker's Extiende_Color, which spreads a few rings
+// from all eight neighbours, this fills the whole picture from the four side neighbours: the
+// pictures were made so, and their bytes are kept.
+static void Rellena_Transparentes(t_imagen& imagen) {
     const int n = imagen.ancho;
     std::vector<unsigned char> hecho(n * n);
     for (int i = 0; i < n * n; i++)
@@ -986,7 +851,7 @@ static void Extiende_Color(t_imagen& imagen) {
 struct t_clase_arbol {
     const char* nombre; // file name without ".png"; the top view adds "_Arriba"
     uint64_t inicio;    // the fixed start value of its random generator
-    void (*modela)(t_arbol&, c_azar&);
+    void (*crece)(t_arbol&, c_azar&);
     t_colores_hoja colores;
     // The height below which the top view leaves the tree out. A round crown is widest about
     // where the program lays its top picture and is seen whole; a fir's lower tiers reach far
@@ -997,17 +862,17 @@ struct t_clase_arbol {
 static const t_clase_arbol CLASES[] = {
     {"Arbol_1",
      0x6A09E667F3BCC908ULL,
-     Modela_Roble,
+     Crece_Frondoso,
      {Rgb(24, 50, 20), Rgb(60, 104, 36), Rgb(152, 192, 74), Rgb(128, 136, 42)},
      SIN_CORTE},
     {"Arbol_2",
      0xBB67AE8584CAA73BULL,
-     Modela_Abeto,
+     Crece_Abeto,
      {Rgb(14, 38, 30), Rgb(38, 88, 60), Rgb(120, 170, 110), Rgb(52, 92, 100)},
      ALTURA_VISTA_ARRIBA},
     {"Arbol_3",
      0x3C6EF372FE94F82BULL,
-     Modela_Abedul,
+     Crece_Abedul,
      {Rgb(100, 52, 14), Rgb(204, 128, 28), Rgb(252, 214, 88), Rgb(214, 72, 24)},
      SIN_CORTE},
 };
@@ -1018,7 +883,7 @@ static bool Escribe_Vista(const t_arbol& arbol, const t_vista& vista, float cort
     t_lienzo lienzo;
     Dibuja_Arbol(arbol, vista, corte, lienzo);
     t_imagen imagen = Reduce(lienzo);
-    Extiende_Color(imagen);
+    Rellena_Transparentes(imagen);
     return Escribe_PNG(ruta, imagen);
 }
 
@@ -1029,7 +894,7 @@ bool Genera_Arboles(const std::string& directorio) {
     for (const t_clase_arbol& clase : CLASES) {
         c_azar azar(clase.inicio);
         t_arbol arbol;
-        clase.modela(arbol, azar);
+        clase.crece(arbol, azar);
         Ajusta_Tamano(arbol);
         Ilumina(arbol, clase.colores);
         const std::string base = carpeta + "/" + clase.nombre;

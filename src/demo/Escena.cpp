@@ -6,6 +6,7 @@
 #include "Impostores.h"
 #include "Luces.h"
 #include "Materiales.h"
+#include "Modos_Arbol.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
 
@@ -50,9 +51,7 @@ static const char* const RUTAS_TEXTURAS[NUMERO_TEXTURAS] = {
 static const int FILTRO_SUELO = 3;   // trilinear, with mipmaps
 static const int FILTRO_ARBOLES = 1; // linear, one level
 
-// Tree field: trees two units apart on a square grid centred on the origin, the three kinds
-// taking turns in drawing order.
-static const float SEPARACION_ARBOLES = 2.0f;
+// Tree field: the three kinds taking turns in drawing order.
 static const int TIPOS_ARBOL = 3;
 static const int PRIMER_LADO = 1; // texture index of the first tree kind's side view
 
@@ -61,23 +60,14 @@ static const int CUADROS_SUELO = 17;
 static const float BORDE_SUELO = 8.5f;
 static const float ALTURA_SUELO = -1.0f;
 
-// Height of a tree's top view above its centre in modes 2 and 5.
-static const float ALTURA_COPA = 0.35f;
 static const float ANCHO_CONTORNO = 4.0f;
 
-// The texts are ISO-8859-1, one byte per glyph of the bitmap font: the accented letters are
-// written as their bytes (\xE1 for a with acute, \xC9 for E with acute, \xCD for I with acute)
-// so that they never become two-byte UTF-8 sequences, which the font would draw as two glyphs.
+// The title is ISO-8859-1, one byte per glyph of the bitmap font: the accented letter is written
+// as its byte (\xE1 for a with acute) so that it never becomes a two-byte UTF-8 sequence, which
+// the font would draw as two glyphs. The modes' captions are the framework's (Modos_Arbol.h).
 static const char* const TITULO_DEMO = "Pr\xE1"
                                        "ctica: 29";
 static const int X_LEYENDA = 150; // the caption stands on the title's line, to its right
-
-const char* const LEYENDAS_MODO[NUMERO_MODOS] = {
-    "C0 CUADRADO  EN PLANO  XY",          "C1 CUADRADOS EN PLANOS XY, ZY",
-    "C2 CUADRADOS EN PLANOS XY, ZY, XZ",  "C3 IMPOSTOR ESF\xC9RICO",
-    "C4 IMPOSTOR CIL\xCDNDRICO ",         "C5 IMPOSTORES CIL\xCDNDRICOS ",
-    "C6 IMPOSTOR ESF\xC9RICO A UN PUNTO", "C7 IMPOSTOR CILINDRICO A UN PUNTO",
-};
 
 //----------------------------------------------------------------------------------------------
 // Mode timer and fixed state
@@ -113,19 +103,6 @@ void Fija_Estado_Demo() {
 static void Copia3(float* destino, const float* origen) {
     for (int i = 0; i < 3; i++)
         destino[i] = origen[i];
-}
-
-// The four corners of the unit quad, with their texture coordinates.
-static void Esquinas_Cuadrado() {
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-1.0f, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(1.0f, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(1.0f, 1.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-1.0f, 1.0f, 0.0f);
 }
 
 // Compiles the unit quad: 2 by 2, centred in the local XY plane, facing +Z.
@@ -239,64 +216,15 @@ static void Coloca_Luz(t_escena& e) {
     e.luces[0].posiciona();
 }
 
-// Draws one tree, already translated to its place, in the way of the current mode.
+// Draws one tree, already translated to its place, in the way of the current mode: the
+// framework's, with the scene's square and the light as the point to face.
 void Dibuja_Segun_Modo(const t_escena& e, c_textura_2D& lado, c_textura_2D& arriba) {
-    const unsigned int cuadrado = e.lista_cuadrado;
-    switch (e.modo) {
-    case 0: // one square fixed in the XY plane
-        lado.activa();
-        glCallList(cuadrado);
-        lado.desactiva();
-        break;
-    case 1: // two squares crossed at right angles
-    case 2: // and the top view lying 0.35 above the centre, facing up
-        lado.activa();
-        glCallList(cuadrado);
-        glRotatef(90.0f, 0.0f, -1.0f, 0.0f);
-        glCallList(cuadrado);
-        lado.desactiva();
-        if (e.modo == 2) {
-            glTranslatef(0.0f, ALTURA_COPA, 0.0f);
-            glRotatef(90.0f, -1.0f, 0.0f, 0.0f);
-            arriba.activa();
-            glCallList(cuadrado);
-            arriba.desactiva();
-        }
-        break;
-    case 3: // parallel to the screen
-        lado.activa();
-        Impostor_Esferico();
-        glCallList(cuadrado);
-        lado.desactiva();
-        break;
-    case 4: // upright along the scene's vertical
-    case 5: // and the top view as a square lying 0.35 above the centre would look
-        lado.activa();
-        Impostor_Cilindrico();
-        glCallList(cuadrado);
-        lado.desactiva();
-        if (e.modo == 5) {
-            // Along the kept local Y axis, the scene's vertical.
-            glTranslatef(0.0f, ALTURA_COPA, 0.0f);
-            arriba.activa();
-            Impostor_Cilindrico_Tumbado();
-            glCallList(cuadrado);
-            arriba.desactiva();
-        }
-        break;
-    case 6: // facing the light's direction
-        lado.activa();
-        Impostor_Esferico(e.luces[0].posicion);
-        glCallList(cuadrado);
-        lado.desactiva();
-        break;
-    default: // 7: upright, turned about the vertical towards the light
-        lado.activa();
-        Impostor_Cilindrico(e.luces[0].posicion);
-        glCallList(cuadrado);
-        lado.desactiva();
-        break;
-    }
+    t_dibujo_arbol dibujo;
+    dibujo.cuadrado = e.lista_cuadrado;
+    dibujo.lado = &lado;
+    dibujo.arriba = &arriba;
+    dibujo.punto = e.luces[0].posicion;
+    Dibuja_Modo(e.modo, dibujo);
 }
 
 // Trees in the field.
@@ -306,9 +234,7 @@ int Numero_Arboles(const t_escena& e) {
 
 // Tree k stands in column k / side (along x) and row k % side (along z) of the grid.
 void Posicion_Arbol(const t_escena& e, int k, float& x, float& z) {
-    const float primero = -SEPARACION_ARBOLES * static_cast<float>(e.arboles_lado - 1) / 2.0f;
-    x = primero + SEPARACION_ARBOLES * static_cast<float>(k / e.arboles_lado);
-    z = primero + SEPARACION_ARBOLES * static_cast<float>(k % e.arboles_lado);
+    Posicion_En_Campo(e.arboles_lado, k, x, z);
 }
 
 // Draws tree k at its place. The kinds take turns from the first tree of every frame, so a

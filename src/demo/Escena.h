@@ -6,18 +6,18 @@
 // overlay that names the demonstration and the current mode; and the OpenGL state the
 // demonstration fixes for its whole run.
 //
-// Needs: the frame controller, textures, lights, materials, the impostor transforms and the font.
+// Needs: the frame controller, textures, lights, materials, the ways of drawing a tree (which
+// give the modes, their number and their captions) and the font.
 #ifndef ESCENA_H
 #define ESCENA_H
+
+#include "Modos_Arbol.h"
 
 class c_sdl_con_opengl;
 class c_fuente_bitmap;
 class c_luz;
 class c_material;
 class c_textura_2D;
-
-// Number of drawing modes the demonstration cycles through.
-const int NUMERO_MODOS = 8;
 
 // 2 pi rounded to single precision: the mode timer's starting value, in radians.
 const float DOS_PI = 6.2831855f;
@@ -47,9 +47,6 @@ struct t_escena {
 // again at 2 pi and the mode advances (after the last mode comes the first).
 void Avanza_Modo(float& angulo, int& modo);
 
-// Caption of each drawing mode, single-byte ISO-8859-1 text.
-extern const char* const LEYENDAS_MODO[NUMERO_MODOS];
-
 // The overlay of a frame, drawn last over the scene: title and status lines at the top left, the
 // caption of modo to the right of the title.
 void Superpone_Info(c_sdl_con_opengl* sdl, c_fuente_bitmap* fuente, int modo);
@@ -73,8 +70,8 @@ void Posicion_Arbol(const t_escena& escena, int k, float& x, float& z);
 void Dibuja_Arbol(const t_escena& escena, int k);
 
 // One tree at the local origin (the caller has translated to its place and pushed the matrix)
-// in the way of escena.modo, with the given side and top pictures: what every tree of the field
-// draws, for whoever draws trees of its own pictures the demonstration's ways.
+// in the way of escena.modo (the framework's Dibuja_Modo, with the scene's square and light),
+// with the given side and top pictures: what every tree of the field draws.
 void Dibuja_Segun_Modo(const t_escena& escena, c_textura_2D& lado, c_textura_2D& arriba);
 // Outlines the tree found by the last Dibuja_Escena, if any.
 void Dibuja_Contorno(const t_escena& escena);

@@ -1,11 +1,13 @@
 // Arboles_3D: growing the three kinds of tree and compiling them into display lists.
 //
-// A tree is grown in the units of a 256-pixel picture, foot at the origin, the way the data
-// generator's pictures of the same kinds are drawn, then scaled about its foot into the box of
-// the framework's tree squares. Growth draws on one small generator started from the tree's number, in a
-// fixed order, so the same number gives the same vertices on every run.
+// The grower (Crecimiento_Arboles, shared with the data generator's pictures of the same kinds)
+// lays a tree out in the units of a 256-pixel picture, foot at the origin; here it becomes bark
+// cylinders and leaf quads, is scaled about its foot into the box of the framework's tree
+// squares, and is compiled. Growth draws on one small generator started from the tree's number,
+// in a fixed order, so the same number gives the same vertices on every run.
 #include "Arboles_3D.h"
 
+#include "Crecimiento_Arboles.h"
 #include "Materiales.h"
 #include "Texturas_2D.h"
 
@@ -21,9 +23,6 @@
 
 const char* const RUTA_HOJA = "Imagen/Arboles/Hoja.png";
 const unsigned int SEMILLAS_ARBOL_3D[TIPOS_ARBOL_3D] = {0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u};
-
-static const float PI = 3.14159265f;
-static const float ANGULO_AUREO = 2.39996323f; // radians: successive branches never line up
 
 // The box the grown tree is scaled into, a little short of its faces so no leaf is cut.
 static const float LIMITE_CAJA = 0.97f;
@@ -46,60 +45,10 @@ static const float BRILLO = 8.0f;
 // Sides of the cylinders, by thickness: trunks, limbs, branches, twigs.
 static const int LADOS_TRONCO = 8, LADOS_LIMBO = 6, LADOS_RAMA = 4, LADOS_RAMITA = 3;
 
-//----------------------------------------------------------------------------------------------
-// Small maths and the generator
-//----------------------------------------------------------------------------------------------
-
-struct t_v3 {
-    float x, y, z;
-};
-
-// Vector arithmetic, just what growing a tree needs.
-static t_v3 operator+(t_v3 a, t_v3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
+// The generator's start for a tree's number: consecutive numbers start far apart.
+static uint64_t Inicio_Azar(unsigned int numero) {
+    return 0x9E3779B97F4A7C15ULL * (static_cast<uint64_t>(numero) + 1);
 }
-static t_v3 operator-(t_v3 a, t_v3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-static t_v3 operator*(t_v3 a, float k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-static t_v3 Cruz(t_v3 a, t_v3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-static float Longitud(t_v3 a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-static t_v3 Unitario(t_v3 a) {
-    return a * (1.0f / std::max(Longitud(a), 1e-6f));
-}
-
-static const t_v3 ARRIBA = {0.0f, 1.0f, 0.0f};
-
-// xorshift64*: small, fast, and the same sequence everywhere.
-class c_azar {
-  public:
-    explicit c_azar(unsigned int semilla)
-        : estado(0x9E3779B97F4A7C15ULL * (static_cast<uint64_t>(semilla) + 1)) {}
-    uint32_t siguiente() {
-        estado ^= estado >> 12;
-        estado ^= estado << 25;
-        estado ^= estado >> 27;
-        return static_cast<uint32_t>((estado * 0x2545F4914F6CDD1DULL) >> 32);
-    }
-    // Uniform in [0, 1), and in [a, b).
-    float uniforme() { return (siguiente() >> 8) * (1.0f / 16777216.0f); }
-    float entre(float a, float b) { return a + (b - a) * uniforme(); }
-    // A direction spread evenly over the sphere.
-    t_v3 direccion() {
-        const float z = entre(-1.0f, 1.0f), a = entre(0.0f, 2.0f * PI);
-        const float r = std::sqrt(1.0f - z * z);
-        return {r * std::cos(a), r * std::sin(a), z};
-    }
-
-  private:
-    uint64_t estado;
-};
 
 //----------------------------------------------------------------------------------------------
 // Meshes
@@ -116,7 +65,7 @@ struct t_crecimiento {
     c_azar azar;
     std::vector<t_vertice> corteza[PARTES_CORTEZA]; // triangles
     std::vector<t_vertice> hojas;                   // quads
-    explicit t_crecimiento(unsigned int semilla) : azar(semilla) {}
+    explicit t_crecimiento(unsigned int numero) : azar(Inicio_Azar(numero)) {}
 };
 
 // A tapered cylinder from a (radius ra) to b (radius rb), open at both ends, normals radial.
@@ -155,11 +104,6 @@ static void Hoja(t_crecimiento& c, t_v3 base, t_v3 eje, float largo, float ancho
                                    {punta - lado, n, 0, 1}});
 }
 
-// A point between a and b, pushed aside at random so that branches are not straight.
-static t_v3 Codo(c_azar& azar, t_v3 a, t_v3 b, float t, float desvio) {
-    return a + (b - a) * t + azar.direccion() * (Longitud(b - a) * desvio);
-}
-
 // Shape of the leaves of one kind, in picture pixels.
 struct t_forma_hoja {
     float largo, ancho;
@@ -184,178 +128,89 @@ static void Mata(t_crecimiento& c, const t_forma_hoja& forma, t_v3 base, t_v3 ce
 // The three kinds
 //----------------------------------------------------------------------------------------------
 
-// The broad round tree: a short thick trunk that forks into limbs, and clumps of leaves spread
-// over a round crown, each carried by a branch from the nearest limb.
-static const t_forma_hoja HOJA_FRONDOSO = {16.0f, 11.0f, 55, 3};
-static const t_v3 CENTRO_COPA = {0, 160, 0};
-static const t_v3 RADIOS_COPA = {82, 62, 82};
-static const int MATAS_FRONDOSO = 26, MATAS_DENTRO = 3, LIMBOS = 5;
+// The sides of the cylinders of each kind of branch (e_rama).
+static const int LADOS_RAMAS[] = {LADOS_LIMBO, LADOS_RAMA, LADOS_RAMITA};
 
-// Centres of the clumps: evenly over the crown along a spiral, the underside left open for the
-// limbs, and a few inside so that the crown is not hollow.
-static std::vector<t_v3> Centros_Matas(c_azar& azar) {
-    std::vector<t_v3> centros;
-    const float giro = azar.entre(0, 2.0f * PI);
-    for (int i = 0; i < MATAS_FRONDOSO; i++) {
-        const float y = 1.0f - 2.0f * (i + 0.5f) / MATAS_FRONDOSO;
-        if (y < -0.5f) continue;
-        const float r = std::sqrt(1.0f - y * y), a = giro + i * ANGULO_AUREO;
-        centros.push_back(CENTRO_COPA +
-                          t_v3{r * std::cos(a) * RADIOS_COPA.x, y * RADIOS_COPA.y,
-                               r * std::sin(a) * RADIOS_COPA.z} +
-                          azar.direccion() * 6.0f);
-    }
-    for (int i = 0; i < MATAS_DENTRO; i++)
-        centros.push_back(CENTRO_COPA + azar.direccion() * 25.0f);
-    return centros;
-}
+// The parts the grower lays out, made into bark and leaves: branches in the bark's colour,
+// clumps of the given leaf, and (the fir's) needles.
+static t_brotes Brotes(t_crecimiento& c, const t_forma_hoja& forma);
+
+// The broad round tree: a short thick trunk that forks into limbs, and clumps of leaves spread
+// over a round crown.
+static const t_forma_hoja HOJA_FRONDOSO = {16.0f, 11.0f, 55, 3};
 
 // Grows the broad round tree.
 static void Crece_Frondoso(t_crecimiento& c) {
-    c_azar& azar = c.azar;
-    const t_v3 pie = {0, 0, 0}, cuello = {0, 18, 0}, cruz = {2, 84, -1};
-    Rama(c.corteza[CORTEZA], {pie, cuello, cruz}, {15.0f, 10.5f, 8.5f}, LADOS_TRONCO);
-    std::vector<t_v3> limbos;
-    const float giro = azar.entre(0, 2.0f * PI);
-    for (int k = 0; k < LIMBOS; k++) {
-        const float azimut = giro + k * 2.0f * PI / LIMBOS + azar.entre(-0.3f, 0.3f);
-        const float fuera = azar.entre(42, 56);
-        limbos.push_back(
-            {fuera * std::cos(azimut), azar.entre(135, 150), fuera * std::sin(azimut)});
-    }
-    limbos.push_back({azar.entre(-6, 6), 185, azar.entre(-6, 6)});
-    for (t_v3 fin : limbos)
-        Rama(c.corteza[CORTEZA], {cruz, Codo(azar, cruz, fin, 0.5f, 0.08f), fin}, {7, 5.5f, 4},
-             LADOS_LIMBO);
-    for (t_v3 centro : Centros_Matas(azar)) {
-        t_v3 limbo = limbos[0];
-        for (t_v3 l : limbos)
-            if (Longitud(l - centro) < Longitud(limbo - centro)) limbo = l;
-        const float radio = azar.entre(22, 28);
-        const t_v3 base = centro + Unitario(limbo - centro) * (radio * 0.5f);
-        Rama(c.corteza[CORTEZA], {limbo, Codo(azar, limbo, base, 0.5f, 0.1f), base},
-             {3.2f, 2.2f, 1.4f}, LADOS_RAMA);
-        Mata(c, HOJA_FRONDOSO, base, centro, radio);
-    }
+    const t_v3 pie = {0, 0, 0}, cuello = {0, 18, 0};
+    Rama(c.corteza[CORTEZA], {pie, cuello, CRUZ_FRONDOSO}, {15.0f, 10.5f, 8.5f}, LADOS_TRONCO);
+    Copa_Frondoso(c.azar, ANGULO_AUREO, Brotes(c, HOJA_FRONDOSO));
 }
 
-// The fir: a straight trunk to the top and tiers of drooping branches that shorten upwards,
-// shorter branches between the tiers, each branch carrying sprays of needles along it.
-static const float ALTO_ABETO = 250.0f, BASE_COPA_ABETO = 46.0f, RAMA_MAXIMA_ABETO = 96.0f;
-static const int PISOS_ABETO = 15;
+// The fir: each branch carries sprays of needles along it, widest in its middle.
 static const float PASO_AGUJAS = 11.0f; // pixels between the sprays along a branch
 static const float ANCHO_AGUJAS = 8.0f;
+static const int RAMAS_ENTRE_PISOS = 2;
 
-// The point at t (0..1) along a branch bent once, at its middle.
-static t_v3 Sobre_Rama(t_v3 base, t_v3 medio, t_v3 punta, float t) {
-    return t < 0.5f ? base + (medio - base) * (t * 2.0f)
-                    : medio + (punta - medio) * (t * 2.0f - 1.0f);
-}
-
-// One branch of the fir from its trunk at base: a drooping spine with a spray of needles to
-// each side every few pixels, widest in its middle.
-static void Rama_Abeto(t_crecimiento& c, t_v3 base, float azimut, float largo) {
-    const t_v3 fuera = {std::cos(azimut), 0, std::sin(azimut)}, lado = {-fuera.z, 0, fuera.x};
-    const t_v3 medio = base + fuera * (largo * 0.5f) - ARRIBA * (largo * 0.16f);
-    const t_v3 punta = base + fuera * largo - ARRIBA * (largo * 0.2f);
-    const float grosor = 0.6f + 2.2f * largo / RAMA_MAXIMA_ABETO;
-    Rama(c.corteza[MARCAS], {base, medio, punta}, {grosor, grosor * 0.7f, 0.5f}, LADOS_RAMITA);
-    for (float s = 5.0f; s < largo; s += PASO_AGUJAS) {
-        const float t = s / largo;
-        const t_v3 eje = Sobre_Rama(base, medio, punta, t);
-        const float ancho =
-            0.36f * largo * std::pow(std::max(0.0f, std::sin(PI * std::min(1.0f, t * 1.1f))), 0.6f);
+// One branch of the fir: its spine in the twigs' colour, and a spray of needles to each side
+// every few pixels.
+static void Rama_Abeto(t_crecimiento& c, const t_rama_abeto& r) {
+    Rama(c.corteza[MARCAS], {r.base, r.medio, r.punta}, {r.grosor, r.grosor * 0.7f, 0.5f},
+         LADOS_RAMITA);
+    for (float s = 5.0f; s < r.largo; s += PASO_AGUJAS) {
+        const float t = s / r.largo;
+        const t_v3 eje = Sobre_Rama(r.base, r.medio, r.punta, t);
+        const float ancho = 0.36f * r.largo *
+                            std::pow(std::max(0.0f, std::sin(PI * std::min(1.0f, t * 1.1f))), 0.6f);
         for (float signo : {-1.0f, 1.0f}) {
-            const t_v3 hacia =
-                fuera * 0.6f + lado * (signo * 0.7f) - ARRIBA * 0.35f + c.azar.direccion() * 0.2f;
-            Hoja(c, eje, hacia, ancho + PASO_AGUJAS, ANCHO_AGUJAS, fuera * 0.8f + ARRIBA * 0.6f);
+            const t_v3 hacia = r.fuera * 0.6f + r.lado * (signo * 0.7f) - ARRIBA * 0.35f +
+                               c.azar.direccion() * 0.2f;
+            Hoja(c, eje, hacia, ancho + PASO_AGUJAS, ANCHO_AGUJAS, r.fuera * 0.8f + ARRIBA * 0.6f);
         }
     }
 }
 
 // Grows the fir.
 static void Crece_Abeto(t_crecimiento& c) {
-    c_azar& azar = c.azar;
     Rama(c.corteza[CORTEZA], {{0, 0, 0}, {0, ALTO_ABETO, 0}}, {7.5f, 1.0f}, LADOS_TRONCO);
-    const float piso = (ALTO_ABETO - 14.0f - BASE_COPA_ABETO) / (PISOS_ABETO - 1);
-    for (int k = 0; k < PISOS_ABETO; k++) {
-        const float f = static_cast<float>(k) / (PISOS_ABETO - 1);
-        const float y = BASE_COPA_ABETO + piso * k + azar.entre(-2, 2);
-        const float largo = 8.0f + RAMA_MAXIMA_ABETO * (1.0f - f);
-        const int ramas = f < 0.5f ? 7 : 5;
-        const float giro = azar.entre(0, 2.0f * PI);
-        for (int r = 0; r < ramas; r++)
-            Rama_Abeto(c, {0, y, 0}, giro + r * 2.0f * PI / ramas + azar.entre(-0.25f, 0.25f),
-                       largo * azar.entre(0.8f, 1.05f));
-        for (int r = 0; r < 2 && k + 1 < PISOS_ABETO; r++)
-            Rama_Abeto(c, {0, y + piso * 0.5f, 0}, azar.entre(0, 2.0f * PI),
-                       largo * azar.entre(0.4f, 0.6f));
-    }
+    Pisos_Abeto(c.azar, RAMAS_ENTRE_PISOS, Brotes(c, t_forma_hoja{}));
     // The leader: sprays close round the top of the trunk, pointing up.
     for (int i = 0; i < 8; i++)
-        Hoja(c, {0, ALTO_ABETO - 20.0f + 2.0f * i, 0}, azar.direccion() + ARRIBA * 1.5f, 14.0f,
+        Hoja(c, {0, ALTO_ABETO - 20.0f + 2.0f * i, 0}, c.azar.direccion() + ARRIBA * 1.5f, 14.0f,
              ANCHO_AGUJAS, ARRIBA);
 }
 
-// The birch: a slender bent white trunk with dark marks, rising branches whose tips droop, and
-// small clumps of small leaves with much air between them.
+// The birch: a white trunk with dark marks, and small clumps of small leaves with much air
+// between them.
 static const t_forma_hoja HOJA_ABEDUL = {11.0f, 8.0f, 19, 1};
-static const int RAMAS_ABEDUL = 20;
-static const float PRIMERA_RAMA_ABEDUL = 92.0f, ULTIMA_RAMA_ABEDUL = 218.0f;
 static const float PIEZA_TRONCO_ABEDUL = 12.0f; // length of the trunk's pieces, white or marked
 static const float PARTE_MARCADA = 0.22f;       // share of the trunk's pieces that are dark
 
-// One branch of the birch: rising, then bending down, with side twigs that carry clumps.
-static void Rama_Abedul(t_crecimiento& c, t_v3 base, float azimut, float elevacion, float largo) {
-    c_azar& azar = c.azar;
-    const t_v3 dir = {std::cos(elevacion) * std::cos(azimut), std::sin(elevacion),
-                      std::cos(elevacion) * std::sin(azimut)};
-    const t_v3 medio = base + dir * (largo * 0.5f);
-    const t_v3 punta = base + dir * largo - ARRIBA * (largo * 0.35f);
-    Rama(c.corteza[CORTEZA], {base, medio, punta}, {2.4f, 1.5f, 0.6f}, LADOS_RAMA);
-    Mata(c, HOJA_ABEDUL, punta, punta - ARRIBA * 4.0f, azar.entre(11, 15));
-    for (int k = 0; k < 3; k++) {
-        const t_v3 desde = Sobre_Rama(base, medio, punta, azar.entre(0.35f, 0.85f));
-        const t_v3 hacia = Unitario(dir + azar.direccion() * 0.9f - ARRIBA * 0.6f);
-        const t_v3 fin = desde + hacia * azar.entre(16, 26);
-        Tramo(c.corteza[CORTEZA], desde, 1.0f, fin, 0.5f, LADOS_RAMITA);
-        Mata(c, HOJA_ABEDUL, fin, fin, azar.entre(10, 14));
-    }
-}
-
-// The point of a rising polyline at height y, and its radius there.
-static t_v3 A_Altura(const std::vector<t_v3>& linea, float y) {
-    size_t i = 1;
-    while (i + 1 < linea.size() && linea[i].y < y)
-        i++;
-    const float t = (y - linea[i - 1].y) / (linea[i].y - linea[i - 1].y);
-    return linea[i - 1] + (linea[i] - linea[i - 1]) * t;
-}
-
 // Grows the birch.
 static void Crece_Abedul(t_crecimiento& c) {
-    c_azar& azar = c.azar;
-    const std::vector<t_v3> tronco = {
-        {0, 0, 0}, {4, 60, 2}, {-3, 125, -2}, {3, 185, 1}, {0, 236, 0}};
+    const std::vector<t_v3> tronco = Tronco_Abedul(0.0f);
     const float radio_pie = 6.5f, radio_punta = 1.0f, alto = tronco.back().y;
     // The trunk in short pieces, some of them dark.
     for (float y = 0.0f; y < alto; y += PIEZA_TRONCO_ABEDUL) {
         const float y1 = std::min(alto, y + PIEZA_TRONCO_ABEDUL);
-        const int parte = azar.uniforme() < PARTE_MARCADA ? MARCAS : CORTEZA;
+        const int parte = c.azar.uniforme() < PARTE_MARCADA ? MARCAS : CORTEZA;
         Tramo(c.corteza[parte], A_Altura(tronco, y),
               radio_pie + (radio_punta - radio_pie) * y / alto, A_Altura(tronco, y1),
               radio_pie + (radio_punta - radio_pie) * y1 / alto, LADOS_TRONCO);
     }
-    for (int k = 0; k < RAMAS_ABEDUL; k++) {
-        const float f = static_cast<float>(k) / (RAMAS_ABEDUL - 1);
-        const float y = PRIMERA_RAMA_ABEDUL + (ULTIMA_RAMA_ABEDUL - PRIMERA_RAMA_ABEDUL) * f;
-        // Longest a third of the way up, so the crown is a tall oval.
-        const float largo =
-            (30.0f + 55.0f * std::sin(PI * (0.2f + 0.8f * f))) * azar.entre(0.9f, 1.1f);
-        Rama_Abedul(c, A_Altura(tronco, y), k * ANGULO_AUREO + azar.entre(-0.3f, 0.3f),
-                    azar.entre(0.6f, 1.0f), largo);
-    }
-    Mata(c, HOJA_ABEDUL, tronco.back(), tronco.back(), 14);
+    Ramas_Abedul(c.azar, tronco, ANGULO_AUREO, Brotes(c, HOJA_ABEDUL));
+}
+
+// Bark and leaves for what the grower lays out.
+static t_brotes Brotes(t_crecimiento& c, const t_forma_hoja& forma) {
+    t_brotes b;
+    b.rama = [&c](c_azar&, const std::vector<t_v3>& puntos, const std::vector<float>& radios,
+                  e_rama tipo,
+                  float) { Rama(c.corteza[CORTEZA], puntos, radios, LADOS_RAMAS[tipo]); };
+    b.mata = [&c, forma](c_azar&, t_v3 base, t_v3 centro, float radio) {
+        Mata(c, forma, base, centro, radio);
+    };
+    b.rama_abeto = [&c](c_azar&, const t_rama_abeto& r) { Rama_Abeto(c, r); };
+    return b;
 }
 
 //----------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <SDL/SDL_opengl.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 static const char* const NOMBRES[TIPOS_ARBOL_3D] = {"broad-leaved", "fir", "birch"};
 
@@ -48,6 +50,40 @@ TEST_F(Arboles3D, SameNumberSameVerticesOtherNumberOtherTree) {
         EXPECT_GE(a.triangulos, 1500);
         EXPECT_LE(a.triangulos, 6000);
         EXPECT_GE(a.hojas, 500);
+    }
+}
+
+// FNV-1a over the bytes of the vertices: a change in any bit of any vertex changes it.
+static unsigned long long Huella(const std::vector<float>& vertices) {
+    unsigned long long h = 0xcbf29ce484222325ULL;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(vertices.data());
+    for (size_t i = 0; i < vertices.size() * sizeof(float); i++)
+        h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
+}
+
+TEST_F(Arboles3D, GrowthGivesTheRecordedVerticesBitForBit) {
+    // Recorded from the grower as it was when the data generator came to share it: the lists the
+    // laboratory and the viewer draw stay the very same, for the fixed numbers and for others.
+    const struct {
+        int tipo;
+        unsigned int numero;
+        int triangulos, hojas;
+        unsigned long long huella;
+    } casos[] = {
+        {ARBOL_FRONDOSO, SEMILLAS_ARBOL_3D[ARBOL_FRONDOSO], 3488, 1265, 0x1ce2391c9a7370b6ULL},
+        {ARBOL_ABETO, SEMILLAS_ARBOL_3D[ARBOL_ABETO], 3548, 1064, 0x708d12d171e6a524ULL},
+        {ARBOL_ABEDUL, SEMILLAS_ARBOL_3D[ARBOL_ABEDUL], 4564, 1539, 0x5b56e5e9d3609c5aULL},
+        {ARBOL_FRONDOSO, 7, 3488, 1265, 0x89e48e675c46d0f2ULL},
+        {ARBOL_ABETO, 7, 3588, 1084, 0x87b6de08833a0c02ULL},
+        {ARBOL_ABEDUL, 7, 4564, 1539, 0xfb4d70951970c1afULL},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(NOMBRES[c.tipo]) + ", number " + std::to_string(c.numero));
+        c_arbol_3D a(c.tipo, c.numero, hoja);
+        EXPECT_EQ(c.triangulos, a.triangulos);
+        EXPECT_EQ(c.hojas, a.hojas);
+        EXPECT_EQ(c.huella, Huella(a.vertices)) << std::hex << "0x" << Huella(a.vertices);
     }
 }
 

@@ -1,10 +1,11 @@
-// Laboratorio: measures, the laboratory's resources, the demonstration's techniques, the views
-// and the cost of a field.
+// Laboratorio: measures, the laboratory's resources, the framework's ways as techniques, the
+// views and the cost of a field.
 #include "Laboratorio.h"
 
 #include "Horneado.h"
 #include "Horneado_PNG.h"
 #include "Luces.h"
+#include "Materiales.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
 
@@ -39,6 +40,19 @@ static const float ALCANCE_MIRADA = 5.0f;
 
 // The cost views: the field seen from above one side, whole in the window.
 static const float ALTURA_COSTE = 0.9f, RETIRO_COSTE = 1.3f; // times the field's half side
+
+// The demonstration's light, trees' material and fixed state, so that the ways are measured as
+// the demonstration shows them: white light with a little ambient from the upper left front; a
+// grey-ambient white material of shininess 4; fog from 10 to 15 in light grey, lighting on,
+// colour material and culling off.
+static const float LUZ_DIFUSA[3] = {1.0f, 1.0f, 1.0f};
+static const float LUZ_AMBIENTE[3] = {0.3f, 0.3f, 0.3f};
+static const float LUZ_POSICION[3] = {-4.0f, 4.0f, 4.0f};
+static const float MATERIAL_AMBIENTE[3] = {0.6f, 0.6f, 0.6f};
+static const float MATERIAL_DIFUSA_Y_ESPECULAR[3] = {1.0f, 1.0f, 1.0f};
+static const float BRILLO_MATERIAL = 4.0f;
+static const float INICIO_NIEBLA = 10.0f, FIN_NIEBLA = 15.0f;
+static const float COLOR_NIEBLA[4] = {0.8f, 0.8f, 0.8f, 0.0f};
 
 // Texels of the leaf picture and of each baked picture, four bytes each.
 static const double BYTES_HOJA = 64.0 * 64.0 * 4.0;
@@ -83,18 +97,11 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
 // Resources
 //----------------------------------------------------------------------------------------------
 
-int Textura_Lado(int tipo) {
-    return 1 + 2 * tipo;
-}
-int Textura_Arriba(int tipo) {
-    return 2 + 2 * tipo;
-}
-
-// Bakes the side and top views of one kind into the scene's slots (and PNG files).
+// Bakes the side and top views of one kind into its slots (and PNG files).
 void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     c_horneador lado, arriba;
     lado.ancho = lado.alto = arriba.ancho = arriba.alto = lab.lado_imagen;
-    lado.luz = arriba.luz = &lab.escena.luces[0];
+    lado.luz = arriba.luz = lab.luz;
     // Seen from above and laid as the demonstration's crossed squares lay the top square (a
     // quarter turn about -y, then about -x): its right along +z, its up along +x, as the data
     // generator draws its own top pictures.
@@ -103,19 +110,54 @@ void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     arriba.arriba[0] = 1.0f;
     arriba.arriba[1] = 0.0f;
     const unsigned int lista = lab.arboles[tipo]->lista;
-    if (lado.hornea(lista)) lado.sube(lab.escena.texturas[Textura_Lado(tipo)]);
-    if (arriba.hornea(lista)) arriba.sube(lab.escena.texturas[Textura_Arriba(tipo)]);
+    if (lado.hornea(lista)) lado.sube(lab.imagenes[2 * tipo]);
+    if (arriba.hornea(lista)) arriba.sube(lab.imagenes[2 * tipo + 1]);
     if (!prefijo.empty()) {
         Escribe_PNG_Horneado(lado, (prefijo + "_lado.png").c_str());
         Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str());
     }
 }
 
-// The scene, its state, the trees and their pictures.
+// Copies three floats; the fourth component of the destination is left as it is.
+static void Copia3(float* destino, const float* origen) {
+    std::copy(origen, origen + 3, destino);
+}
+
+// The light, the material, the square and the picture slots; the fixed state.
+static void Crea_Recursos(t_laboratorio& lab) {
+    lab.luz = new c_luz;
+    Copia3(lab.luz->difusa, LUZ_DIFUSA);
+    Copia3(lab.luz->ambiente, LUZ_AMBIENTE);
+    Copia3(lab.luz->posicion, LUZ_POSICION);
+    lab.luz->direccional(GL_LIGHT0);
+    lab.material = new c_material;
+    Copia3(lab.material->ambiente, MATERIAL_AMBIENTE);
+    Copia3(lab.material->difusa, MATERIAL_DIFUSA_Y_ESPECULAR);
+    Copia3(lab.material->especular, MATERIAL_DIFUSA_Y_ESPECULAR);
+    lab.material->brillo = BRILLO_MATERIAL;
+    lab.imagenes = new c_textura_2D[2 * TIPOS_ARBOL_3D];
+    lab.lista_cuadrado = glGenLists(1);
+    glNewList(lab.lista_cuadrado, GL_COMPILE);
+    lab.material->activa();
+    glBegin(GL_QUADS);
+    Esquinas_Cuadrado();
+    glEnd();
+    glEndList();
+
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glFogf(GL_FOG_START, INICIO_NIEBLA);
+    glFogf(GL_FOG_END, FIN_NIEBLA);
+    glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
+}
+
+// The resources and state, the trees and their pictures.
 void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl) {
     lab.sdl = sdl;
-    Crea_Escena(lab.escena);
-    Fija_Estado_Demo();
+    Crea_Recursos(lab);
     lab.hoja = new c_textura_2D;
     lab.hoja->carga_2D(RUTA_HOJA, 1);
     for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
@@ -132,7 +174,14 @@ void Cierra_Laboratorio(t_laboratorio& lab) {
     }
     delete lab.hoja;
     lab.hoja = nullptr;
-    Libera_Escena(lab.escena);
+    glDeleteLists(lab.lista_cuadrado, 1);
+    lab.lista_cuadrado = 0;
+    delete[] lab.imagenes;
+    delete lab.material;
+    delete lab.luz;
+    lab.imagenes = nullptr;
+    lab.material = nullptr;
+    lab.luz = nullptr;
 }
 
 //----------------------------------------------------------------------------------------------
@@ -144,35 +193,24 @@ static void Dibuja_Verdad(t_laboratorio& lab, int tipo, void*) {
     lab.arboles[tipo]->dibuja();
 }
 
-// The demonstration's way number *datos, with the kind's baked pictures.
-static void Dibuja_Modo(t_laboratorio& lab, int tipo, void* datos) {
-    lab.escena.modo = *static_cast<const int*>(datos);
-    Dibuja_Segun_Modo(lab.escena, lab.escena.texturas[Textura_Lado(tipo)],
-                      lab.escena.texturas[Textura_Arriba(tipo)]);
+// A way of the framework's (*datos), with the kind's baked pictures, facing the light.
+static void Dibuja_Modo_Lab(t_laboratorio& lab, int tipo, void* datos) {
+    t_dibujo_arbol dibujo;
+    dibujo.cuadrado = lab.lista_cuadrado;
+    dibujo.lado = &lab.imagenes[2 * tipo];
+    dibujo.arriba = &lab.imagenes[2 * tipo + 1];
+    dibujo.punto = lab.luz->posicion;
+    static_cast<const t_modo_arbol*>(datos)->dibuja(dibujo);
 }
 
-// The eight ways: short names as the captions begin, quads per tree and whether the top
-// picture is drawn.
-struct t_modo_tecnica {
-    int modo;
-    const char* nombre;
-    const char* descripcion;
-    int cuadrados;
-    bool con_arriba;
-};
-static const int MODOS[NUMERO_MODOS] = {0, 1, 2, 3, 4, 5, 6, 7};
-static const t_modo_tecnica MODOS_TECNICA[NUMERO_MODOS] = {
-    {0, "C0", "one square fixed in the XY plane", 1, false},
-    {1, "C1", "two squares crossed at right angles", 2, false},
-    {2, "C2", "crossed squares and the top view lying above the centre", 3, true},
-    {3, "C3", "spherical impostor, parallel to the screen", 1, false},
-    {4, "C4", "cylindrical impostor, upright", 1, false},
-    {5, "C5", "cylindrical impostor and the lying top view", 2, true},
-    {6, "C6", "spherical impostor facing the light", 1, false},
-    {7, "C7", "cylindrical impostor turned towards the light", 1, false},
+// The framework's ways of drawing a tree with its pictures that the laboratory measures, in the
+// order of its tables: a way added to the framework is one row here.
+static const t_modo_arbol* const MODOS_MEDIDOS[] = {
+    &MODOS_ARBOL[0], &MODOS_ARBOL[1], &MODOS_ARBOL[2], &MODOS_ARBOL[3],
+    &MODOS_ARBOL[4], &MODOS_ARBOL[5], &MODOS_ARBOL[6], &MODOS_ARBOL[7],
 };
 
-// The nine rows.
+// The true trees and a row per way.
 std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
     std::vector<t_tecnica> tecnicas;
     t_tecnica verdad;
@@ -184,12 +222,14 @@ std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
     verdad.bytes_textura = BYTES_HOJA;
     tecnicas.push_back(verdad);
     const double bytes_imagen = 4.0 * lab.lado_imagen * lab.lado_imagen;
-    for (const t_modo_tecnica& m : MODOS_TECNICA) {
+    for (const t_modo_arbol* modo : MODOS_MEDIDOS) {
+        const t_modo_arbol& m = *modo;
         t_tecnica t;
-        t.nombre = m.nombre;
+        t.leyenda = m.leyenda;
+        t.nombre = t.leyenda.substr(0, t.leyenda.find(' ')); // "C0": the caption's first word
         t.descripcion = m.descripcion;
-        t.dibuja = Dibuja_Modo;
-        t.datos = const_cast<int*>(&MODOS[m.modo]);
+        t.dibuja = Dibuja_Modo_Lab;
+        t.datos = const_cast<t_modo_arbol*>(modo);
         t.triangulos = 2.0f * m.cuadrados;
         t.bytes_textura = TIPOS_ARBOL_3D * bytes_imagen * (m.con_arriba ? 2 : 1);
         tecnicas.push_back(t);
@@ -265,15 +305,11 @@ static void Arbol_En(t_laboratorio& lab, const t_tecnica& t, int tipo, float x, 
 // Draws a field of lado by lado trees, the kinds taking turns as in the demonstration.
 void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& t, int lado) {
     if (t.prepara) t.prepara(lab, lado, -1, t.datos);
-    const int lado_previo = lab.escena.arboles_lado;
-    lab.escena.arboles_lado = lado;
-    const int n = Numero_Arboles(lab.escena);
-    for (int k = 0; k < n; k++) {
+    for (int k = 0; k < lado * lado; k++) {
         float x, z;
-        Posicion_Arbol(lab.escena, k, x, z);
+        Posicion_En_Campo(lado, k, x, z);
         Arbol_En(lab, t, k % TIPOS_ARBOL_3D, x, z);
     }
-    lab.escena.arboles_lado = lado_previo;
 }
 
 // What one capture draws.
@@ -287,12 +323,12 @@ struct t_dibujo_vista {
 static void Dibuja_Vista(void* datos) {
     t_dibujo_vista& d = *static_cast<t_dibujo_vista*>(datos);
     d.lab->sdl->empieza();
-    d.lab->escena.luces[0].posiciona();
+    d.lab->luz->posiciona();
     if (d.vista->tipo >= 0) {
         if (d.tecnica->prepara) d.tecnica->prepara(*d.lab, 0, d.vista->tipo, d.tecnica->datos);
         Arbol_En(*d.lab, *d.tecnica, d.vista->tipo, 0.0f, 0.0f);
     } else {
-        Dibuja_Campo(*d.lab, *d.tecnica, ARBOLES_LADO);
+        Dibuja_Campo(*d.lab, *d.tecnica, ARBOLES_CAMPO);
     }
 }
 
@@ -329,7 +365,7 @@ t_coste Mide_Coste(t_laboratorio& lab, const t_tecnica& tecnica, int lado, int f
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = Ms_Cpu();
         lab.sdl->empieza();
-        lab.escena.luces[0].posiciona();
+        lab.luz->posiciona();
         Dibuja_Campo(lab, tecnica, lado);
         glFinish();
         if (f < 0) continue;

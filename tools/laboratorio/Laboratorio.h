@@ -1,27 +1,30 @@
 // Laboratorio: how far each way of standing a picture in for a tree is from the tree itself.
 //
 // The laboratory holds the three true 3D trees, the pictures baked from them (side and top view
-// of each kind, in the demonstration's texture slots) and the demonstration's own scene
-// resources, and it draws any view of one tree or of the 6 by 6 field through the frame
-// controller's camera, once with the true trees and once with each technique. Comparing the two
-// pictures gives the measures: how well the silhouettes agree (intersection over union of the
+// of each kind, in picture slots of its own) and its own light, tree material and square, as the
+// demonstration has them, and it draws any view of one tree or of the 6 by 6 field through the
+// frame controller's camera, once with the true trees and once with each technique. Comparing the
+// two pictures gives the measures: how well the silhouettes agree (intersection over union of the
 // coverages) and how far the colours are (root mean square difference over the union of the
 // coverages, each picture's uncovered pixels taking the background's colour). Techniques form an
 // open table: a row is a name, a drawing function with its own data, and its cost figures; the
-// demonstration's rows come from Tecnicas_Demostracion, and anyone may append more.
+// rows of the framework's ways of drawing a tree (Modos_Arbol.h) come from Tecnicas_Demostracion,
+// and anyone may append more.
 //
-// Needs: the frame controller, the scene of the demonstration, the 3D trees, the baker; an X
-// display. Runs from the run directory (the scene's pictures and the leaf picture).
+// Needs: the frame controller, the framework's ways of drawing a tree, lights and materials, the
+// 3D trees, the baker; an X display. Runs from the run directory (the leaf picture).
 #ifndef LABORATORIO_H
 #define LABORATORIO_H
 
 #include "Arboles_3D.h"
-#include "Escena.h"
+#include "Modos_Arbol.h"
 
 #include <string>
 #include <vector>
 
 class c_sdl_con_opengl;
+class c_luz;
+class c_material;
 class c_textura_2D;
 
 //----------------------------------------------------------------------------------------------
@@ -53,28 +56,33 @@ extern const float FONDO_LABORATORIO[3];
 // The laboratory's resources
 //----------------------------------------------------------------------------------------------
 
+// The laboratory's field: 6 trees a side, as the demonstration's.
+const int ARBOLES_CAMPO = 6;
+
 struct t_laboratorio {
     c_sdl_con_opengl* sdl = nullptr;
-    t_escena escena;                          // light, materials, lists, baked pictures
+    // The demonstration's fixed light (GL_LIGHT0), its trees' material in the square, and the
+    // baked pictures: a kind's side view in imagenes[2 * kind], its top view in the next slot.
+    c_luz* luz = nullptr;
+    c_material* material = nullptr;
+    unsigned int lista_cuadrado = 0;          // the unit square, as the ways take it
+    c_textura_2D* imagenes = nullptr;         // 2 per kind
     c_textura_2D* hoja = nullptr;             // the leaf picture of the true trees
     c_arbol_3D* arboles[TIPOS_ARBOL_3D] = {}; // the true trees
     int lado_imagen = 256;                    // side of the baked pictures, in pixels
 };
 
-// The texture slots of the scene holding a kind's side and top pictures (1 + 2k and 2 + 2k).
-int Textura_Lado(int tipo);
-int Textura_Arriba(int tipo);
-
-// Creates the scene as the demonstration does and fixes its state, grows the trees, and bakes
-// each kind's side view (from +z, up +y) and top view (from +y, up +x, as the demonstration's
-// crossed squares lay their top square) into the scene's tree slots, under the scene's light.
+// Makes the light, the material and the square as the demonstration has them and fixes its
+// fog, lighting and culling, grows the trees, and bakes each kind's side view (from +z, up +y)
+// and top view (from +y, up +x, as the crossed squares of C2 lay their top square) into the
+// picture slots, under the light.
 void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl);
 
-// Bakes one kind's side and top views again into the scene's slots, and to PNG files when
-// prefijo is not empty (prefijo + "_lado.png", prefijo + "_arriba.png").
+// Bakes one kind's side and top views again into its slots, and to PNG files when prefijo is
+// not empty (prefijo + "_lado.png", prefijo + "_arriba.png").
 void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo = "");
 
-// Releases the trees, the leaf picture and the scene.
+// Releases the trees, the leaf picture, the pictures, the square, the material and the light.
 void Cierra_Laboratorio(t_laboratorio& lab);
 
 //----------------------------------------------------------------------------------------------
@@ -96,12 +104,14 @@ struct t_tecnica {
     t_dibuja_arbol dibuja = nullptr;
     void* datos = nullptr;               // the row's own, handed to dibuja
     t_prepara_tecnica prepara = nullptr; // if set, called before each frame's trees
-    std::string leyenda;        // the viewer's caption (ISO-8859-1); empty: the demonstration's own
+    std::string leyenda;        // the viewer's caption (ISO-8859-1); empty for the true trees
     float triangulos = 0.0f;    // per tree, the mean over the three kinds
     double bytes_textura = 0.0; // texture memory for all three kinds
 };
 
-// The true trees and the demonstration's eight ways with the baked pictures, in that order.
+// The true trees and the framework's ways of drawing a tree that the laboratory measures
+// (MODOS_MEDIDOS), with the baked pictures, named, described and captioned as the framework
+// names them; in that order.
 std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab);
 
 //----------------------------------------------------------------------------------------------

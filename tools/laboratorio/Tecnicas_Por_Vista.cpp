@@ -61,7 +61,7 @@ struct t_fila_octaedrica {
 static void Prepara_Horneador(t_laboratorio& lab, int tipo, c_horneador& h) {
     std::copy(lab.arboles[tipo]->caja_minimo, lab.arboles[tipo]->caja_minimo + 3, h.caja_minimo);
     std::copy(lab.arboles[tipo]->caja_maximo, lab.arboles[tipo]->caja_maximo + 3, h.caja_maximo);
-    h.luz = &lab.escena.luces[0];
+    h.luz = lab.luz;
 }
 
 // Before a frame: the atlases of the kinds it shows baked if they are not yet, then the frame
@@ -185,13 +185,10 @@ static t_campo_dinamico& Campo(t_fila_dinamica& f, int lado, int tipo, const flo
     if (it != f.campos.end()) return it->second;
     t_campo_dinamico& c = f.campos[clave];
     std::vector<float> centros;
-    t_escena& escena = f.lab->escena;
-    const int lado_previo = escena.arboles_lado;
-    escena.arboles_lado = lado;
-    const int n = lado == 0 ? 1 : Numero_Arboles(escena);
+    const int n = lado == 0 ? 1 : lado * lado;
     for (int k = 0; k < n; k++) {
         float x = 0.0f, z = 0.0f;
-        if (lado > 0) Posicion_Arbol(escena, k, x, z);
+        if (lado > 0) Posicion_En_Campo(lado, k, x, z);
         const int t = lado == 0 ? tipo : k % TIPOS_ARBOL_3D;
         const c_arbol_3D* a = f.lab->arboles[t];
         c.tipos.push_back(t);
@@ -199,7 +196,6 @@ static t_campo_dinamico& Campo(t_fila_dinamica& f, int lado, int tipo, const flo
                                        0.5f * (a->caja_minimo[1] + a->caja_maximo[1]),
                                        z + 0.5f * (a->caja_minimo[2] + a->caja_maximo[2])});
     }
-    escena.arboles_lado = lado_previo;
     c.impostores = new c_impostores_dinamicos(n, centros.data(), Hornea_Dinamico, &f);
     c.impostores->umbral_grados = f.umbral;
     c.impostores->factor_distancia = FACTOR_DISTANCIA;
@@ -249,7 +245,7 @@ static void Prepara_Dinamica(t_laboratorio& lab, int lado, int tipo, void* datos
     if (lado == 0 && movido)
         c.impostores->actualiza(ojo), std::copy(ojo, ojo + 3, c.ojo);
     else if (movido)
-        Camina(f, c, ojo, lado == ARBOLES_LADO);
+        Camina(f, c, ojo, lado == ARBOLES_CAMPO);
     if (nuevo || movido) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     (void)lab;
 }
@@ -292,7 +288,7 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
         fila.datos = f;
         fila.triangulos = 2.0f;
         // The walk's 36 pictures at the largest size: a bound, most trees are smaller.
-        fila.bytes_textura = ARBOLES_LADO * ARBOLES_LADO * 4.0 * LADO_MAXIMO * LADO_MAXIMO;
+        fila.bytes_textura = ARBOLES_CAMPO * ARBOLES_CAMPO * 4.0 * LADO_MAXIMO * LADO_MAXIMO;
         tecnicas.push_back(fila);
     }
 }

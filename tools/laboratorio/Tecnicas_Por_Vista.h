@@ -7,7 +7,7 @@
 // walks the eye there at a steady pace, one update of the pictures per frame within the budget,
 // as a viewer walking the laboratory's path would; the updates it makes per frame are counted.
 //
-// Needs: the laboratory (its trees, its scene's light), the octahedral and dynamic impostors and
+// Needs: the laboratory (its trees, its light), the octahedral and dynamic impostors and
 // the baker; a current context.
 #ifndef TECNICAS_POR_VISTA_H
 #define TECNICAS_POR_VISTA_H
