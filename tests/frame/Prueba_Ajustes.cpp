@@ -1,12 +1,17 @@
 // A program of a user's own kind (tests/consumidor/usuario.cpp), built in this tree and run from
 // the root folder: its window size, title and controls, the framework's data folder, and
 // start-up failures handed back to it with the framework's one line. The same program built
-// against an installed framework is run by the consumer test.
+// against an installed framework is run by the consumer test. Then the framework's objects made
+// in this process, which never has an OpenGL context.
 //
 // This program opens no window of its own; the user's program is the only one on the display.
 #include "Datos.h"
+#include "Entorno.h"
+#include "Error_Estandar.h"
+#include "Fuentes_Bitmap.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"
+#include "Texturas_2D.h"
 #include "Usuario.h"
 
 #include <cstdio>
@@ -135,4 +140,37 @@ TEST(Datos, EnvironmentThenCallThenWorkingFolderAndUsersPathsUntouched) {
         EXPECT_EQ(c.esperada, Ruta_Datos(c.relativa));
     }
     Fija_Carpeta_Datos(NULL);
+}
+
+//----------------------------------------------------------------------------------------------
+// Objects made with no OpenGL context
+//----------------------------------------------------------------------------------------------
+
+// This program never opens a window: no context is current in it.
+TEST(SinContexto, EachObjectSaysSoInOneLineAndHoldsNoName) {
+    const std::string fuente_datos = Directorio_Ejecucion() + "/Fuentes/Arial_256.png";
+    const std::string linea = "Sin contexto OpenGL (crea antes el c_sdl_con_opengl): ";
+    {
+        c_error_estandar error;
+        c_fuente_bitmap fuente(fuente_datos.c_str(), false);
+        EXPECT_FALSE(fuente.cargada);
+        EXPECT_EQ(0u, fuente.id_textura);
+        EXPECT_EQ(0u, fuente.base_listas);
+        EXPECT_EQ(linea + fuente_datos + "\n", error.texto());
+    }
+    {
+        c_error_estandar error;
+        c_textura_2D textura;
+        EXPECT_EQ(0u, textura.id_textura);
+        textura.carga_2D(fuente_datos.c_str(), 1);
+        EXPECT_EQ(linea + "c_textura_2D\n" + linea + fuente_datos + "\n", error.texto());
+    }
+    {
+        const std::string caras = Directorio_Ejecucion() + "/Imagen/Entorno/";
+        c_error_estandar error;
+        c_entorno entorno(caras.c_str());
+        EXPECT_EQ(0u, entorno.lista);
+        EXPECT_EQ(0u, entorno.id_texturas[0]);
+        EXPECT_EQ(linea + caras + "\n", error.texto());
+    }
 }
