@@ -5,6 +5,7 @@
 // behind. Failures write one line on standard error; OpenGL errors are not queried.
 #include "Horneado.h"
 
+#include "Impostores.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
@@ -122,31 +123,19 @@ struct t_ejes {
 
 // Unit vector along v; false for a zero vector.
 static bool Unitario(const float* v, float* u) {
-    const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (l == 0.0f) return false;
-    for (int i = 0; i < 3; i++)
-        u[i] = v[i] / l;
+    std::copy(v, v + 3, u);
+    if (Longitud(u) == 0.0f) return false;
+    Normaliza(u);
     return true;
-}
-
-// a x b.
-static void Cruz(const float* a, const float* b, float* c) {
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-static float Punto(const float* a, const float* b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // The axes from a direction and an up vector; false when they are zero or parallel.
 static bool Ejes(const float* direccion, const float* arriba, t_ejes& e) {
-    float x[3];
+    float x[3], y[3] = {arriba[0], arriba[1], arriba[2]};
     if (!Unitario(direccion, e.z)) return false;
-    Cruz(arriba, e.z, x);
+    ProdVectorial(y, e.z, x);
     if (!Unitario(x, e.x)) return false;
-    Cruz(e.z, e.x, e.y);
+    ProdVectorial(e.z, e.x, e.y);
     return true;
 }
 
@@ -172,9 +161,9 @@ static bool Coloca_Camara(c_horneador& h, const t_ejes& e) {
     Esquinas(h, esquinas);
     float radio = 0.0f, mx = 0.0f, my = 0.0f;
     for (const float* c : esquinas) {
-        radio = std::max(radio, std::sqrt(Punto(c, c)));
-        mx = std::max(mx, std::fabs(Punto(c, e.x)));
-        my = std::max(my, std::fabs(Punto(c, e.y)));
+        radio = std::max(radio, Longitud(c));
+        mx = std::max(mx, std::fabs(ProdEscalar(c, e.x)));
+        my = std::max(my, std::fabs(ProdEscalar(c, e.y)));
     }
     radio = std::max(radio, 1e-6f);
     const float holgura = radio * HOLGURA_PROFUNDIDAD;

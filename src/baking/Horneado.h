@@ -8,7 +8,7 @@
 // differ by the whole step between the backgrounds it does not, and a partly transparent
 // fragment lands in between. The picture can be uploaded into a whole texture (filters as the
 // texture loader sets them) or into one cell of a larger one, or taken from `pixeles` by a caller
-// that places it itself; Horneado_PNG writes it as a PNG file.
+// that places it itself (the project's own tools write it as a PNG file: tools/horneado_png).
 //
 // Every picture is kept bottom row first, OpenGL's order: texture coordinate t = 0 is the
 // picture's bottom, as with the textures the loader makes from files.

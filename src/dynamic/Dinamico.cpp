@@ -2,7 +2,8 @@
 // to bake this frame) and their drawing on the squares the pictures were baked on.
 #include "Dinamico.h"
 
-#include "Octaedrico.h"
+#include "Impostores.h"
+#include "Impostores_Vista.h"
 
 #include <GL/gl.h>
 
@@ -27,35 +28,25 @@ static const float CORTE_ALFA = 0.5f;
 //----------------------------------------------------------------------------------------------
 
 // The field's arrays and one texture name per tree, nothing baked yet.
-c_impostores_dinamicos::c_impostores_dinamicos(int n, const float* c, t_horneado h, void* datos)
-    : num_arboles(n), centros(new float[3 * n]), medio_lado(new float[n]),
-      id_texturas(new unsigned int[n]), direcciones(new float[3 * n]), distancias(new float[n]),
-      horneado(new bool[n]), umbral_grados(UMBRAL_GRADOS), factor_distancia(FACTOR_DISTANCIA),
-      presupuesto(PRESUPUESTO), hornea(h), datos_horneado(datos), refrescos(0) {
-    std::copy(c, c + 3 * n, centros);
-    std::fill(medio_lado, medio_lado + n, 1.0f);
-    std::fill(direcciones, direcciones + 3 * n, 0.0f);
-    std::fill(distancias, distancias + n, 0.0f);
-    std::fill(horneado, horneado + n, false);
-    glGenTextures(n, id_texturas);
+c_impostores_dinamicos::c_impostores_dinamicos(int n, const float* c, t_horneado_arbol h,
+                                               void* datos)
+    : num_arboles(n), centros(c, c + 3 * n), medio_lado(n, 1.0f), id_texturas(n),
+      direcciones(3 * n, 0.0f), distancias(n, 0.0f), horneado(n, false),
+      umbral_grados(UMBRAL_GRADOS), factor_distancia(FACTOR_DISTANCIA), presupuesto(PRESUPUESTO),
+      hornea(h), datos_horneado(datos), refrescos(0) {
+    glGenTextures(n, id_texturas.data());
 }
 
-// Releases the textures, then the arrays.
+// Releases the textures; the arrays go with the object.
 c_impostores_dinamicos::~c_impostores_dinamicos() {
-    glDeleteTextures(num_arboles, id_texturas);
-    delete[] horneado;
-    delete[] distancias;
-    delete[] direcciones;
-    delete[] id_texturas;
-    delete[] medio_lado;
-    delete[] centros;
+    glDeleteTextures(num_arboles, id_texturas.data());
 }
 
 // The vector from tree arbol's centre to ojo, and its length.
 static float Hacia_Ojo(const float* centro, const float* ojo, float* v) {
     for (int k = 0; k < 3; k++)
         v[k] = ojo[k] - centro[k];
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return Longitud(v);
 }
 
 // No picture, a distance out of its factor, or an angle past the threshold.
@@ -95,7 +86,7 @@ int c_impostores_dinamicos::actualiza(const float* ojo) {
         Arriba_Vista(v, arriba);
         float medio = hornea(datos_horneado, a, v, distancia, arriba, id_texturas[a]);
         if (medio <= 0.0f) continue;
-        std::copy(v, v + 3, &direcciones[3 * a]);
+        std::copy(v, v + 3, direcciones.begin() + 3 * a);
         distancias[a] = distancia;
         medio_lado[a] = medio;
         horneado[a] = true;

@@ -16,31 +16,37 @@
 #ifndef DINAMICO_H
 #define DINAMICO_H
 
+#include <vector>
+
 // Bakes tree arbol seen from direccion at distancia, up along arriba, into the texture
 // id_textura; gives the half side of the square the picture frames, or 0 when it could not bake
 // (the tree keeps the picture it had, and is tried again the next frame).
-typedef float (*t_horneado)(void* datos, int arbol, const float* direccion, float distancia,
-                            const float* arriba, unsigned int id_textura);
+typedef float (*t_horneado_arbol)(void* datos, int arbol, const float* direccion, float distancia,
+                                  const float* arriba, unsigned int id_textura);
 
 class c_impostores_dinamicos {
   public:
     int num_arboles;
-    float* centros;    // 3 floats per tree: the point the views are taken about
-    float* medio_lado; // half side of each tree's square, as its bake gave it
-    unsigned int* id_texturas;
-    float* direcciones;     // 3 floats per tree: the direction of its current picture
-    float* distancias;      // the eye's distance when it was baked
-    bool* horneado;         // whether it has a picture at all
-    float umbral_grados;    // largest angle a picture serves at
-    float factor_distancia; // largest ratio of distances a picture serves at
-    int presupuesto;        // largest number of bakes per frame
-    t_horneado hornea;
+    std::vector<float> centros;            // 3 floats per tree: the point the views are taken about
+    std::vector<float> medio_lado;         // half side of each tree's square, as its bake gave it
+    std::vector<unsigned int> id_texturas; // one texture per tree
+    std::vector<float> direcciones; // 3 floats per tree: the direction of its current picture
+    std::vector<float> distancias;  // the eye's distance when it was baked
+    std::vector<bool> horneado;     // whether it has a picture at all
+    float umbral_grados;            // largest angle a picture serves at
+    float factor_distancia;         // largest ratio of distances a picture serves at
+    int presupuesto;                // largest number of bakes per frame
+    t_horneado_arbol hornea;
     void* datos_horneado;
     int refrescos; // bakes asked for in the last actualiza
 
     // A field of n trees about the given centres (3 floats each), none baked yet.
-    c_impostores_dinamicos(int n, const float* centros, t_horneado hornea, void* datos);
+    c_impostores_dinamicos(int n, const float* centros, t_horneado_arbol hornea, void* datos);
+    // Deletes the textures.
     ~c_impostores_dinamicos();
+    // A copy would delete the same textures twice.
+    c_impostores_dinamicos(const c_impostores_dinamicos&) = delete;
+    c_impostores_dinamicos& operator=(const c_impostores_dinamicos&) = delete;
 
     // Whether tree arbol's picture no longer serves an eye at ojo.
     bool caducado(int arbol, const float* ojo) const;

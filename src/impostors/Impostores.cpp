@@ -31,7 +31,7 @@ void ProdVectorial(float* a, float* b, float* c) {
 
 // Normalises in place; the length is taken in single precision.
 void Normaliza(float* v) {
-    float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    float l = Longitud(v);
     // A zero vector is divided by 1 instead of 0, so it stays zero rather than turning to NaN.
     if (l == 0.0f) l = 1.0f;
     v[0] /= l;
@@ -47,6 +47,16 @@ void MulVecMat(float* v, float* m) {
     v[0] = x;
     v[1] = y;
     v[2] = z;
+}
+
+// Dot product, summed from x to z.
+float ProdEscalar(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Square root of v . v.
+float Longitud(const float* v) {
+    return std::sqrt(ProdEscalar(v, v));
 }
 
 //----------------------------------------------------------------------------------------------

@@ -22,6 +22,12 @@ void Normaliza(float* v);
 // Replaces v with the point v (w = 1) transformed by m, ignoring m's projective row.
 void MulVecMat(float* v, float* m);
 
+// a . b.
+float ProdEscalar(const float* a, const float* b);
+
+// The length of v, in single precision (the length Normaliza divides by).
+float Longitud(const float* v);
+
 // Spherical impostor: the quad lies parallel to the image plane, unscaled.
 void Impostor_Esferico();
 

@@ -1,6 +1,6 @@
 // Octaedrico: the hemi-octahedral mapping of the upper hemisphere (y up) onto a square grid of
-// cells, the three cells nearest a direction with their weights, and the drawing of a picture
-// baked from one direction on a camera-facing square.
+// cells, the three cells nearest a direction with their weights, and an atlas of views of one
+// model chosen by the direction to the eye.
 //
 // A direction d = (x, y, z) with y >= 0 is projected onto the octahedron |x| + |y| + |z| = 1,
 // whose upper half, seen from above, is the diamond |px| + |pz| <= 1; turning the diamond by 45
@@ -12,8 +12,9 @@
 //
 // The atlas (c_atlas_octaedrico) holds an n by n grid of views of one model in one texture, cell
 // (i, j) at columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the
-// model is drawn as one camera-facing square showing the cell of the current view, or a blend
-// of the three nearest cells (mezcla), made in one pass by three texture units.
+// model is drawn as one camera-facing square (Impostor_Vista and Cuadrado_Vista, of the impostor
+// transforms) showing the cell of the current view, or a blend of the three nearest cells
+// (mezcla), made in one pass by three texture units.
 //
 // Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
 // names are made in the constructor and deleted in the destructor).
@@ -46,27 +47,6 @@ void Centro_Celda_Octaedrica(int i, int j, int n, float* d);
 // near d lies to each.
 void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla);
 
-// The "up" of the picture baked from direction d: the part of the local Y axis across d, or -Z
-// when d is vertical and has none.
-void Arriba_Vista(const float* d, float* arriba);
-
-// The eye's position in the local coordinates of the current model-view matrix.
-void Ojo_Local(float* ojo);
-
-// Turns the local axes into those of a camera that looked at the local point centro from the
-// direction direccion with the up arriba: X to its right, Y its up, Z towards it. A picture that
-// camera baked, drawn on a square in the local XY plane, then lies where the camera saw it.
-void Plano_Vista(const float* centro, const float* direccion, const float* arriba);
-
-// Spherical impostor about the local point centro, turned in the image plane so that the
-// quad's local Y lies along the image of the local vector arriba: a picture baked looking along
-// a direction with that up then stands the way the scene does.
-void Impostor_Vista(const float* centro, const float* arriba);
-
-// Draws a square of half side medio_lado centred on the local origin in the XY plane, front and
-// normal towards +Z, showing the part (s0, t0) to (s1, t1) of the bound texture.
-void Cuadrado_Vista(float medio_lado, float s0, float t0, float s1, float t1);
-
 // Bakes the model seen from the unit direction direccion, the picture's up along arriba, into
 // the lado by lado texels of texture id_textura whose lower-left corner is texel (x, y), framed
 // on the square round the sphere about the model (so every direction has the same scale), and
@@ -85,7 +65,11 @@ class c_atlas_octaedrico {
 
     // An atlas of n by n cells of lado_celda pixels, not yet baked.
     c_atlas_octaedrico(int n, int lado_celda);
+    // Deletes the texture.
     ~c_atlas_octaedrico();
+    // A copy would delete the same texture twice.
+    c_atlas_octaedrico(const c_atlas_octaedrico&) = delete;
+    c_atlas_octaedrico& operator=(const c_atlas_octaedrico&) = delete;
 
     // Bakes every cell through hornea, from the cell's centre direction with the vertical across
     // it as the picture's up, and sets medio_lado to match; centro, the point the model's views

@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 //----------------------------------------------------------------------------------------------
@@ -145,7 +146,8 @@ TEST_F(Dinamico, RefusedBakeKeepsTheOldPictureAndIsTriedAgain) {
     EXPECT_EQ(1, d.actualiza(ojo));
     EXPECT_EQ(1, d.actualiza(ojo)) << "tried again the next frame";
     const float frente[3] = {0, 0, 1};
-    EXPECT_TRUE(Cerca_Vector("direction of the picture kept", frente, d.direcciones, 3, 1e-6f));
+    EXPECT_TRUE(
+        Cerca_Vector("direction of the picture kept", frente, d.direcciones.data(), 3, 1e-6f));
     EXPECT_FLOAT_EQ(10.0f, d.distancias[0]);
     EXPECT_TRUE(d.horneado[0]);
     registro.falla = false;
@@ -153,6 +155,11 @@ TEST_F(Dinamico, RefusedBakeKeepsTheOldPictureAndIsTriedAgain) {
     EXPECT_EQ(0, d.actualiza(ojo));
     EXPECT_FLOAT_EQ(10.0f, llamadas.back().distancia);
 }
+
+// A copy would delete the same textures twice: copying must not compile.
+static_assert(!std::is_copy_constructible<c_impostores_dinamicos>::value &&
+                  !std::is_copy_assignable<c_impostores_dinamicos>::value,
+              "dynamic impostors own their textures and cannot be copied");
 
 TEST_F(Dinamico, TexturesLiveAsLongAsTheImpostors) {
     const float centros[9] = {0, 0, 0, 2, 0, 0, 4, 0, 0};

@@ -108,18 +108,6 @@ static ::testing::AssertionResult Bytes_Cerca(const std::vector<unsigned char>& 
     return ::testing::AssertionSuccess();
 }
 
-// Identity transforms, so that -1 to 1 spans the window, and nothing but texturing in the way.
-static void Prepara_2D() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
-
 // Whether the diagnostics are the one line expected, after whatever libpng itself wrote (SDL_image
 // leaves libpng's own error printer in place, and it writes "libpng error: ..." lines).
 static ::testing::AssertionResult Solo_Linea(const std::string& linea, const std::string& texto) {

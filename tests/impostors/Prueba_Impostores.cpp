@@ -130,6 +130,31 @@ TEST(Vectores, NormaliseGivesUnitLengthAndLeavesZeroAlone) {
     }
 }
 
+TEST(Vectores, DotProductAndLengthMatchWhatNormaliseDividesBy) {
+    struct {
+        float a[3], b[3], producto, longitud_a;
+    } const casos[] = {
+        {{1, 0, 0}, {0, 1, 0}, 0, 1},
+        {{1, 2, 3}, {4, -5, 6}, 12, 3.7416574f},
+        {{3, 4, 0}, {3, 4, 0}, 25, 5},
+        {{0, 0, 0}, {7, 8, 9}, 0, 0},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(k.producto, ProdEscalar(k.a, k.b))
+            << "(" << k.a[0] << ", " << k.a[1] << ", " << k.a[2] << ") . (" << k.b[0] << ", "
+            << k.b[1] << ", " << k.b[2] << ")";
+        const float l = Longitud(k.a);
+        EXPECT_TRUE(Cerca("length", k.longitud_a, l, 1e-6f));
+        // Normalising divides by this very length, bit for bit.
+        float v[3];
+        std::memcpy(v, k.a, sizeof v);
+        Normaliza(v);
+        if (l > 0)
+            for (int i = 0; i < 3; i++)
+                EXPECT_EQ(k.a[i] / l, v[i]) << "component " << i;
+    }
+}
+
 TEST(Vectores, PointTransformIgnoresTheProjectiveRowAndWorksInPlace) {
     struct {
         const char* nombre;

@@ -1,6 +1,5 @@
 // Octahedral impostors: the mapping between directions and cells, the blending weights of the
-// nearest cells, the eye in local coordinates and the orientation of the square a view is
-// drawn on.
+// nearest cells, and the atlas baked and drawn from every side.
 #include "Error_Estandar.h"
 #include "Horneado.h"
 #include "Octaedrico.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 //----------------------------------------------------------------------------------------------
@@ -160,83 +160,6 @@ TEST(Mezcla, OutsideTheOutermostCentresTheBorderCellsStandIn) {
 }
 
 //----------------------------------------------------------------------------------------------
-// The view's orientation
-//----------------------------------------------------------------------------------------------
-
-TEST(Vista, PictureUpIsTheVerticalAcrossTheView) {
-    struct {
-        float d[3], arriba[3];
-    } casos[] = {
-        {{0, 0, 5}, {0, 1, 0}},
-        {{3, 0, 0}, {0, 1, 0}},
-        {{1, 1, 0}, {-0.70710678f, 0.70710678f, 0}},
-        {{0, 2, 0}, {0, 0, -1}},
-        {{0, -2, 0}, {0, 0, -1}},
-    };
-    for (const auto& k : casos) {
-        float a[3];
-        Arriba_Vista(k.d, a);
-        EXPECT_TRUE(Cerca_Vector("up", k.arriba, a, 3, 1e-6f))
-            << "view (" << k.d[0] << ", " << k.d[1] << ", " << k.d[2] << ")";
-    }
-}
-
-class Orientacion : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Ventana();
-        Restablece_Estado();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-    void TearDown() override { glLoadIdentity(); }
-};
-
-TEST_F(Orientacion, EyeIsFoundThroughRotationTranslationAndScale) {
-    const float ojo[3] = {3, 7, -2};
-    gluLookAt(ojo[0], ojo[1], ojo[2], 0.5, 1, 0, 0, 1, 0);
-    glRotatef(40, 0.3f, 1, 0.2f);
-    glTranslatef(1, -2, 0.5f);
-    glScalef(2, 2, 2);
-    float local[3];
-    Ojo_Local(local);
-    // Back through the local transforms: the eye in the field's coordinates.
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    float eye[3];
-    for (int r = 0; r < 3; r++)
-        eye[r] = m[r] * local[0] + m[4 + r] * local[1] + m[8 + r] * local[2] + m[12 + r];
-    const float cero[3] = {0, 0, 0};
-    EXPECT_TRUE(Cerca_Vector("eye-space image of the local eye", cero, eye, 3, 1e-4f));
-}
-
-TEST_F(Orientacion, SquareStandsAlongTheImageOfThePicturesUp) {
-    // Looking straight down, with the camera's up along +X, a picture whose up is -Z must stand
-    // with its local Y along the image of -Z; the model's scale of 2 is kept.
-    gluLookAt(0, 10, 0, 0, 0, 0, 1, 0, 0);
-    glScalef(2, 2, 2);
-    const float centro[3] = {0.5f, 1, 0}, arriba[3] = {0, 0, -1};
-    float antes[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, antes);
-    Impostor_Vista(centro, arriba);
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    // This camera sends the field's +Z to the eye's X and +X to the eye's Y, so -Z shows as the
-    // eye's -X; the square's X follows a quarter turn on, along the eye's +Y.
-    const float x[3] = {0, 2, 0}, y[3] = {-2, 0, 0};
-    EXPECT_TRUE(Cerca_Vector("local X", x, &m[0], 3, 1e-5f));
-    EXPECT_TRUE(Cerca_Vector("local Y", y, &m[4], 3, 1e-5f));
-    const float z[3] = {0, 0, 2};
-    EXPECT_TRUE(Cerca_Vector("local Z", z, &m[8], 3, 1e-5f));
-    // The square sits on the centre: (0.5, 1, 0) scaled by 2 through the camera.
-    float o[3];
-    for (int r = 0; r < 3; r++)
-        o[r] = antes[r] * centro[0] + antes[4 + r] * centro[1] + antes[8 + r] * centro[2] +
-               antes[12 + r];
-    EXPECT_TRUE(Cerca_Vector("centre", o, &m[12], 3, 1e-5f));
-}
-
-//----------------------------------------------------------------------------------------------
 // The atlas
 //----------------------------------------------------------------------------------------------
 
@@ -289,6 +212,11 @@ static unsigned int Lista_Cubo() {
     glEndList();
     return lista;
 }
+
+// A copy would delete the same texture twice: copying must not compile.
+static_assert(!std::is_copy_constructible<c_atlas_octaedrico>::value &&
+                  !std::is_copy_assignable<c_atlas_octaedrico>::value,
+              "an atlas owns its texture and cannot be copied");
 
 class Atlas : public ::testing::Test {
   protected:

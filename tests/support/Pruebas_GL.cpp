@@ -105,6 +105,17 @@ void Cuadrado_XY(float medio_lado) {
     glEnd();
 }
 
+void Prepara_2D() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
 void Cuadrado_Texturado() {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);

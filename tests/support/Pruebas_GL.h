@@ -61,6 +61,10 @@ t_rgba Lee_Pixel(int x, int y);
 // normal towards +Z, with the colour and material in force.
 void Cuadrado_XY(float medio_lado);
 
+// Identity projection and model-view, so that -1 to 1 spans the window, with lighting, fog, the
+// depth test and face culling off: nothing but the colour or texture drawn in the way.
+void Prepara_2D();
+
 // Draws the square from (-1, -1) to (1, 1) with texture coordinates 0 to 1 over it, t = 1 along
 // its top edge: under identity matrices, the bound texture over the whole window.
 void Cuadrado_Texturado();

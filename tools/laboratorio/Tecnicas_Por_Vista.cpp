@@ -3,6 +3,7 @@
 
 #include "Dinamico.h"
 #include "Horneado.h"
+#include "Impostores_Vista.h"
 #include "Luces.h"
 #include "Octaedrico.h"
 #include "SDL_con_OpenGL.h"

@@ -1,6 +1,7 @@
-// laboratorio: measures every view of the true trees against every technique, and the cost of
-// fields of trees drawn each way; writes the figures and the pictures that the quality report
-// is made of, and prints the summaries. It asserts nothing: it is a measurement, not a test.
+// Principal_Laboratorio: the main function of the program laboratorio. It measures every view of
+// the true trees against every technique, and the cost of fields of trees drawn each way; writes
+// the figures and the pictures that the quality report is made of, and prints the summaries. It
+// asserts nothing: it is a measurement, not a test.
 //
 // Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas]. Runs from the run directory. Writes
 // into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
