@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -160,6 +161,26 @@ TEST_F(Consumidor, InstallHoldsTheLibrariesThePublicHeadersThePackageAndTheData)
     EXPECT_FALSE(fs::exists(prefijo + "/include/impostores/Escena.h"));
 }
 
+TEST_F(Consumidor, TheGuidesTableOfLibrariesIsWhatIsInstalled) {
+    ASSERT_TRUE(instalado);
+    // The rows "| `Impostores::<name>` |" of the guide, but for the umbrella target.
+    std::set<std::string> en_guia, instaladas;
+    std::ifstream guia(std::string(IMPOSTORES_FUENTES) + "/docs/marco.md");
+    const std::string inicio = "| `Impostores::";
+    for (std::string l; std::getline(guia, l);) {
+        if (l.rfind(inicio, 0) != 0) continue;
+        const std::string nombre =
+            l.substr(inicio.size(), l.find('`', inicio.size()) - inicio.size());
+        if (nombre != "Impostores") en_guia.insert(nombre);
+    }
+    for (const auto& e : fs::directory_iterator(prefijo + "/lib")) {
+        const std::string f = e.path().filename().string();
+        if (f.rfind("libimpostores_", 0) == 0 && e.path().extension() == ".a")
+            instaladas.insert(f.substr(14, f.size() - 14 - 2));
+    }
+    EXPECT_EQ(instaladas, en_guia);
+}
+
 TEST_F(Consumidor, FindPackage) {
     Ejecuta_Y_Comprueba(Construye("paquete", "-DCMAKE_PREFIX_PATH=" + Q(prefijo)));
 }
@@ -245,6 +266,7 @@ static const char* const PREAMBULO_FRAGMENTOS = R"(#include "Arboles_3D.h"
 #include "Impostores.h"
 #include "Luces.h"
 #include "Materiales.h"
+#include "Modos_Arbol.h"
 #include "Octaedrico.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
@@ -255,6 +277,8 @@ static c_fuente_bitmap* fuente;
 static c_luz luz;
 static c_textura_2D* textura;
 static unsigned int lista, atlas;
+static c_textura_2D lado, arriba;
+static int modo, lado_campo;
 static float x, y, z;
 static float centros[3 * 36];
 static unsigned int listas[36];
