@@ -48,7 +48,7 @@ static void Rueda_Y_Teclas(c_entrada_x& x) {
 t_resultado Ejecuta_Usuario(const std::string& ruta, std::vector<std::string> entorno,
                             const std::string& captura) {
     entorno.push_back("USUARIO_CAPTURA=" + captura);
-    return Ejecuta_Con_Ventana("/", ruta, Rueda_Y_Teclas, LIMITE_S, entorno, TITULO);
+    return Ejecuta_Con_Ventana("/", ruta, Rueda_Y_Teclas, LIMITE_S, entorno, {}, TITULO);
 }
 
 //----------------------------------------------------------------------------------------------
