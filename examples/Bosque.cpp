@@ -10,6 +10,7 @@
 // Needs: the frame controller, the font, the forest (with the true trees and the leaf
 // picture); runs from the run directory.
 #include "Bosque.h"
+#include "Datos.h"
 #include "Fuentes_Bitmap.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
@@ -25,7 +26,6 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
 static const char* const RUTA_CAPTURA = "Bosque.BMP";
 static const char* const TITULO = "Bosque";
 
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     Retiene_Memoria_Libre();
     Rasteriza_En_Este_Hilo();
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
-    c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
+    c_fuente_bitmap* fuente = new c_fuente_bitmap(Ruta_Datos(RUTA_FUENTE).c_str());
     c_textura_2D* hoja = new c_textura_2D;
     hoja->carga_2D(RUTA_HOJA, 1);
     c_arbol_3D* arboles[TIPOS_ARBOL_3D];

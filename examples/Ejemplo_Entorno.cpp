@@ -8,6 +8,7 @@
 //
 // Needs: the frame controller and the environment; runs from the run directory.
 #include "SDL_con_OpenGL.h"
+#include "Datos.h"
 #include "Entorno.h"
 
 #include <SDL/SDL_opengl.h>
@@ -16,9 +17,6 @@
 //----------------------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------------------
-
-// Where the six face pictures are: "Imagen/Entorno/positive_x.jpg" and so on.
-static const char* const PREFIJO_ENTORNO = "Imagen/Entorno/";
 
 // A sphere of the scene: its centre, its radius and the colour its reflection is tinted with.
 struct t_esfera {
@@ -69,7 +67,8 @@ int main(int argc, char* argv[]) {
 
     // The frame controller first: every other object needs its OpenGL context.
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
-    c_entorno* entorno = new c_entorno(PREFIJO_ENTORNO);
+    c_entorno* entorno =
+        new c_entorno(Ruta_Datos(RUTA_ENTORNO).c_str()); // the framework's own faces
     entorno->crea_cube_map();
     // The spheres are scaled: their normals must be made unit length again.
     glEnable(GL_NORMALIZE);

@@ -7,6 +7,7 @@
 //
 // Needs: only the files the framework installs (share/impostores/): run it from that folder or
 // from a copy of it, since every path below is relative to the working directory.
+#include "Datos.h"
 #include "Fuentes_Bitmap.h"
 #include "Impostores.h"
 #include "Luces.h"
@@ -20,9 +21,9 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
+// Pictures of the framework's data folder (Datos.h), so that the program runs from any folder.
 static const char* const RUTA_SUELO = "Imagen/Entorno/negative_y.jpg"; // the sky box's floor
-static const char* const RUTA_SPRITE = "Imagen/Icono/Icono.png";       // a small tree with alpha
+static const char* const RUTA_SPRITE = RUTA_ICONO;                     // a small tree with alpha
 
 static const float MEDIO_SUELO = 10.0f; // the ground is 20 by 20 units around the origin
 static const float REPETICIONES = 5.0f; // times the ground picture repeats along each side
@@ -92,11 +93,11 @@ int main(int argc, char* argv[]) {
     sdl->enfoque_camara[1] = ALTO_COPA;
 
     // 2. Resources, each owning OpenGL names.
-    c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
+    c_fuente_bitmap* fuente = new c_fuente_bitmap(Ruta_Datos(RUTA_FUENTE).c_str());
     c_textura_2D* suelo = new c_textura_2D;
-    suelo->carga_2DMipmaps(RUTA_SUELO, 3); // trilinear: the ground recedes far
+    suelo->carga_2DMipmaps(Ruta_Datos(RUTA_SUELO).c_str(), 3); // trilinear: the ground recedes far
     c_textura_2D* sprite = new c_textura_2D;
-    sprite->carga_2D(RUTA_SPRITE, 1);
+    sprite->carga_2D(Ruta_Datos(RUTA_SPRITE).c_str(), 1);
     fuente->color_texto[0] = 255; // yellow text
     fuente->color_texto[1] = 255;
     fuente->color_texto[2] = 0;

@@ -5,8 +5,10 @@
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
 // the same trees, then the octahedral atlases and the dynamic impostors, and back; the top line
-// names what is shown, with the demonstration's caption for each way. Escape or closing the window
-// quits, leaving a frame of what was shown at that moment in "Visor_Arboles.BMP".
+// names what is shown, with the demonstration's caption for each way. An atlas is baked the first
+// time it is shown, one kind of tree at a time, with a line saying how far it has got; presses
+// of T made meanwhile are all counted. Escape or closing the window quits, leaving a frame of what
+// was shown at that moment in "Visor_Arboles.BMP".
 //
 // Usage: visor_arboles [--atlas ATLAS.json [--modelo MODEL]]. With an atlas written by
 // impostores-hornea, its impostor stands in front of the field, left of centre, and the model
@@ -17,6 +19,7 @@
 // demonstration's scene (its ground and light), the octahedral atlas files and the baking
 // command's model reader; runs from the run directory.
 #include "Archivo_Atlas.h"
+#include "Datos.h"
 #include "Escena.h"
 #include "Fuentes_Bitmap.h"
 #include "Laboratorio.h"
@@ -30,12 +33,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 //----------------------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
 static const char* const RUTA_CAPTURA = "Visor_Arboles.BMP";
 static const char* const TITULO = "Visor";
 static const char* const LEYENDA_VERDAD = "\xC1RBOLES 3D"; // ISO-8859-1, as the captions
@@ -123,6 +127,39 @@ static void Dibuja_Frame(t_laboratorio& lab, t_escena& escena, c_fuente_bitmap* 
     lab.sdl->termina_ortho_2D();
 }
 
+// Presents a frame of the ground's grey with the status lines and a line saying what is being
+// baked, then lets SDL read the input, so that a press made during a bake is counted at once.
+static void Muestra_Progreso(t_laboratorio& lab, c_fuente_bitmap* fuente,
+                             const std::string& linea) {
+    lab.sdl->empieza();
+    lab.sdl->empieza_ortho_2D();
+    lab.sdl->ver_info(fuente, TITULO);
+    fuente->escribe_b_n(X_LEYENDA, 0, linea.c_str());
+    lab.sdl->termina_ortho_2D();
+    glFlush();
+    SDL_GL_SwapBuffers();
+    SDL_PumpEvents();
+}
+
+// The atlases of an octahedral row ("O" and its number of views; the blended row "...m" shares
+// them) are baked ahead of its first frame, one kind of tree at a time, each announced on screen:
+// several seconds of baking in all, which would otherwise stall the window without a word.
+static void Hornea_Con_Progreso(t_laboratorio& lab, c_fuente_bitmap* fuente,
+                                const t_tecnica& tecnica, std::set<std::string>& horneadas) {
+    if (tecnica.prepara == nullptr || tecnica.nombre.empty() || tecnica.nombre[0] != 'O') return;
+    std::string atlas = tecnica.nombre;
+    if (atlas.back() == 'm') atlas.pop_back();
+    if (!horneadas.insert(atlas).second) return;
+    for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
+        Muestra_Progreso(lab, fuente,
+                         "HORNEANDO " + atlas + ": " + std::to_string(k + 1) + " DE " +
+                             std::to_string(TIPOS_ARBOL_3D) + "...");
+        // As a frame would: the camera in place; the bake clears what it drew.
+        lab.sdl->empieza();
+        tecnica.prepara(lab, 0, k, tecnica.datos);
+    }
+}
+
 // Reads --atlas and --modelo; false, after the usage line, for anything else.
 static bool Lee_Argumentos(int argc, char* argv[], const char** atlas, const char** modelo) {
     for (int k = 1; k < argc; k++) {
@@ -164,7 +201,7 @@ int main(int argc, char* argv[]) {
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     // At once, before the slow set-up: a press made meanwhile is counted when SDL reads it.
     SDL_SetEventFilter(Cuenta_Pulsaciones);
-    c_fuente_bitmap* fuente = new c_fuente_bitmap(RUTA_FUENTE);
+    c_fuente_bitmap* fuente = new c_fuente_bitmap(Ruta_Datos(RUTA_FUENTE).c_str());
     t_laboratorio lab;
     Abre_Laboratorio(lab, sdl);
     // The ground and its light; the scene's light is the laboratory's, both driving GL_LIGHT0.
@@ -180,7 +217,9 @@ int main(int argc, char* argv[]) {
 
     size_t fila = 0;
     bool salir = !cargado;
+    std::set<std::string> horneadas;
     while (!salir) {
+        Hornea_Con_Progreso(lab, fuente, tecnicas[fila], horneadas);
         Dibuja_Frame(lab, escena, fuente, tecnicas[fila], atlas);
         salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Runs the demonstration: installs what is missing, builds, and starts the program in its run
-# directory. With a display it runs until you quit (Escape or closing the window). Without one
-# it runs on a virtual display for a few seconds, then presses Escape as a user would.
+# Runs the demonstration: installs what is missing, builds the demonstration, its data and the
+# tool that quits it on a virtual display (nothing else: the test command builds the tests,
+# benchmarks, examples and tools), and starts the program in its run directory. With a display
+# it runs until you quit (Escape or closing the window). Without one it runs on a virtual display
+# for a few seconds, then presses Escape as a user would.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
 
 "$raiz/scripts/dependencias.sh"
-"$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The same configuration as the test command's, so that either may come first in one build
+# directory.
+IMPOSTORES_OBJETIVOS="P29-Impostores pulsa_escape" \
+  "$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run="$build/run"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -232,9 +232,14 @@ static void Llama_Lista(void* lista) {
 // Frames the box, draws the list over the two backgrounds and keeps the picture.
 bool c_horneador::hornea(unsigned int lista) {
     pixeles.clear();
-    if (ancho < 1 || alto < 1 || ancho > ANCHO_VENTANA || alto > ALTO_VENTANA) {
+    // The picture is drawn in the window's back buffer: the frame controller's window, whatever
+    // size the program chose, or the default size for a context of the program's own.
+    const SDL_Surface* ventana = c_sdl_con_opengl::pantalla;
+    const int ancho_ventana = ventana != NULL ? ventana->w : ANCHO_VENTANA;
+    const int alto_ventana = ventana != NULL ? ventana->h : ALTO_VENTANA;
+    if (ancho < 1 || alto < 1 || ancho > ancho_ventana || alto > alto_ventana) {
         fprintf(stderr, "%simagen de %d por %d fuera de la ventana de %d por %d\n", FALLA_HORNEADO,
-                ancho, alto, ANCHO_VENTANA, ALTO_VENTANA);
+                ancho, alto, ancho_ventana, alto_ventana);
         fflush(stderr);
         return false;
     }

@@ -67,7 +67,8 @@ class c_horneador {
     // The front view of the box -1 to 1 on every axis, 256 by 256, linear filters, no light.
     c_horneador();
 
-    // Draws list as set above into pixeles. The OpenGL state it found is the state it leaves,
+    // Draws list as set above into pixeles, lit by the lights that are on at the call: with
+    // lighting off the picture is flat and unlit. The OpenGL state it found is the state it leaves,
     // but for the back buffer's lower-left corner of ancho by alto, which it overwrites. False,
     // with a line on standard error, for a size that does not fit the window or a perspective
     // eye inside the sphere round the box.

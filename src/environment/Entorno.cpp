@@ -8,6 +8,7 @@
 // first) is converted before the upload.
 #include "Entorno.h"
 #include "Archivo_Imagen.h"
+#include "Contexto_GL.h"
 
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
@@ -81,6 +82,8 @@ static const t_cuadro CUADROS[CARAS_ENTORNO] = {
 //----------------------------------------------------------------------------------------------
 // Face pictures
 //----------------------------------------------------------------------------------------------
+
+const char* const RUTA_ENTORNO = "Imagen/Entorno/";
 
 // Fills the six paths with the prefix and the face names; a prefix that does not fit leaves
 // them empty, so that nothing is loaded, and says so.
@@ -167,6 +170,13 @@ c_entorno::c_entorno(const char* prefijo) {
         caras[i] = 0;
     }
     id_cube_map = 0;
+    tam = MITAD_LADO;
+    lista = 0;
+    for (int i = 0; i < CARAS_ENTORNO; i++)
+        id_texturas[i] = 0;
+    // Without a context every picture would seem unreadable: one line says what is wrong, and the
+    // box holds nothing (names 0, which OpenGL ignores when they are deleted).
+    if (!Hay_Contexto_GL(prefijo != NULL ? prefijo : "")) return;
 
     glGenTextures(CARAS_ENTORNO, id_texturas);
     for (int i = 0; i < CARAS_ENTORNO; i++) {
@@ -183,7 +193,6 @@ c_entorno::c_entorno(const char* prefijo) {
         imagenes[i] = NULL;
     }
 
-    tam = MITAD_LADO;
     lista = glGenLists(1);
     glNewList(lista, GL_COMPILE);
     Dibuja_Caja(id_texturas, static_cast<float>(tam));

@@ -17,10 +17,15 @@
 // positive z, negative z, in this order in every per-face array.
 const int CARAS_ENTORNO = 6;
 
-// Room for one face path: 59 characters and the terminating zero. Every face file name has 14
-// characters, so a prefix may have 45 at most; a longer one is refused.
-const int TAM_RUTA_ENTORNO = 60;
-const int LARGO_MAX_PREFIJO_ENTORNO = 45;
+// Room for one face path: as long as a path the system opens (PATH_MAX on Linux, terminating
+// zero included), so that an absolute prefix, such as an install's data folder, fits. Every face
+// file name has 14 characters; a prefix longer than the rest is refused.
+const int TAM_RUTA_ENTORNO = 4096;
+const int LARGO_MAX_PREFIJO_ENTORNO = TAM_RUTA_ENTORNO - 1 - 14;
+
+// The framework's own six faces, relative to its data folder: give the box
+// Ruta_Datos(RUTA_ENTORNO).c_str() (Datos.h) to read them wherever the program runs.
+extern const char* const RUTA_ENTORNO;
 
 class c_entorno {
   public:

@@ -11,10 +11,10 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const float PASO_CAMARA = 0.2f;   // world units per frame for a held movement key
-static const float PASO_RUEDA = 0.5f;    // world units per wheel notch
-static const float PASO_FLECHA = 2.0f;   // degrees per frame for a held arrow key
-static const float GRADOS_PIXEL = 0.25f; // degrees (or units) per pixel of mouse drag
+static const float PASO_CAMARA = 0.2f;     // world units per frame for a held movement key
+static const float PASO_RUEDA = 0.5f;      // world units per wheel notch
+static const float PASO_FLECHA = 2.0f;     // degrees per frame for a held arrow key
+static const float GRADOS_PIXEL = 0.25f;   // degrees (or units) per pixel of mouse drag
 static const Uint32 PAUSA_CAMBIO_MS = 300; // so that a held toggle key toggles once per 300 ms
 
 // Mouse button masks as SDL_GetMouseState reports them.
@@ -104,6 +104,7 @@ void c_sdl_con_opengl::leer_teclado() {
             salir = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (!teclas) break;
             if (evento.button.button == SDL_BUTTON_WHEELUP) posicion_camara[2] -= PASO_RUEDA;
             if (evento.button.button == SDL_BUTTON_WHEELDOWN) posicion_camara[2] += PASO_RUEDA;
             break;
@@ -117,6 +118,8 @@ void c_sdl_con_opengl::leer_teclado() {
     teclado = SDL_GetKeyState(NULL);
     raton_botones = SDL_GetMouseState(&raton_x, &raton_y);
     SDL_GetRelativeMouseState(&raton_rel_x, &raton_rel_y);
+    // A program with controls of its own reads the state above and nothing else acts.
+    if (!teclas) return;
 
     // Drags count only with one button held alone.
     if (raton_botones == SOLO_IZQUIERDO) {
@@ -179,5 +182,5 @@ void c_sdl_con_opengl::ver_enfoque_camara() {
 // Reads the depth buffer at the pixel under the mouse cursor.
 void c_sdl_con_opengl::profundidad(float& valor) const {
     // Window rows count from the bottom, mouse rows from the top.
-    glReadPixels(raton_x, ALTO_VENTANA - 1 - raton_y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &valor);
+    glReadPixels(raton_x, alto - 1 - raton_y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &valor);
 }

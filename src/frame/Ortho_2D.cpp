@@ -33,7 +33,7 @@ void c_sdl_con_opengl::empieza_ortho_2D() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, ANCHO_VENTANA, 0.0, ALTO_VENTANA, -1.0, 1.0);
+    glOrtho(0.0, ancho, 0.0, alto, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -2,17 +2,20 @@
 //
 // The constructor brings SDL up and opens the window (Inicia_SDL_con_GL), then fills the
 // frame controller's defaults. Each frame is empieza() ... termina(); termina presents the frame,
-// reads the input and waits out the rest of the 40 ms period.
+// reads the input and waits out the rest of the frame period (40 ms unless the caller chose).
 //
 // Under X, a lost connection to the server (the server ended, the window killed) ends the
 // process at once with one line and status 1, and a video driver that shows no window (SDL 2's
 // offscreen and dummy drivers, where sdl12-compat falls back when no display opens) counts as a
 // video mode that cannot be had.
 //
-// Needs: SDL 1.2, OpenGL 1.x with GLU, the image module (Lee_Imagen, getpixel), Xlib under X.
+// Needs: SDL 1.2, OpenGL 1.x with GLU, the image module (Lee_Imagen, getpixel, the data folder),
+// the text module (the font's window height), Xlib under X.
 #include "SDL_con_OpenGL.h"
 #include "Camara.h"
 #include "Archivo_Imagen.h"
+#include "Datos.h"
+#include "Fuentes_Bitmap.h"
 #include "Mirror.h"
 
 #include <SDL/SDL_opengl.h>
@@ -39,9 +42,7 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const RUTA_ICONO = "Imagen/Icono/Icono.png";
-static const char* const TITULO_VENTANA = "Quelvaro.";
-static const Uint32 PERIODO_FRAME_MS = 40;
+const char* const RUTA_ICONO = "Imagen/Icono/Icono.png";
 
 // The largest icon a window manager draws. A larger picture is handed over scaled down to it: SDL
 // 2 sends the icon to the X server in one request, which the server refuses from 2048 by 2048.
@@ -249,15 +250,22 @@ static SDL_Surface* Icono_Para_Ventana(SDL_Surface* icono) {
     return copia;
 }
 
-// Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
-static void Falla_Inicio(const char* mensaje, const char* detalle) {
+// Writes a start-up failure line; ends the process unless the caller takes failures back. SDL_Quit
+// runs from atexit.
+static bool Falla_Inicio(const t_ajustes_marco& ajustes, const char* mensaje, const char* detalle) {
     fprintf(stderr, "%s%s\n", mensaje, detalle);
     fflush(stderr);
-    exit(1);
+    if (ajustes.sale_si_falla) exit(1);
+    return false;
+}
+
+// Brings SDL up with the demonstration's window; every failure ends the process.
+void Inicia_SDL_con_GL() {
+    Inicia_SDL_con_GL(t_ajustes_marco());
 }
 
 // Brings SDL up and opens the OpenGL window, in the order the window system expects.
-void Inicia_SDL_con_GL() {
+bool Inicia_SDL_con_GL(const t_ajustes_marco& ajustes) {
     Abre_Descriptores_Estandar();
     Ignora_Tubos_Cerrados();
     // Registered before SDL_Init so that every exit below shuts SDL down too.
@@ -265,10 +273,11 @@ void Inicia_SDL_con_GL() {
     Vigila_Conexion_Pantalla();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0)
-        Falla_Inicio("No se pudo iniciar la libreria SDL: ", SDL_GetError());
+        return Falla_Inicio(ajustes, "No se pudo iniciar la libreria SDL: ", SDL_GetError());
 
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info == NULL) Falla_Inicio("No se pudo obtener el VideoInfo: ", SDL_GetError());
+    if (info == NULL)
+        return Falla_Inicio(ajustes, "No se pudo obtener el VideoInfo: ", SDL_GetError());
 
     // Only 16 and 32 bits are taken from the display; anything else opens at 16.
     int profundidad = info->vfmt->BitsPerPixel;
@@ -288,28 +297,45 @@ void Inicia_SDL_con_GL() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
 
     // A window nobody can see is a video mode the program cannot get.
-    if (Driver_Sin_Ventana()) Falla_Inicio(FALLA_MODO, "no display to open a window on");
+    if (Driver_Sin_Ventana())
+        return Falla_Inicio(ajustes, FALLA_MODO, "no display to open a window on");
+    // SDL would take a zero size as the display's and a negative one as a huge one.
+    if (ajustes.ancho < 1 || ajustes.alto < 1)
+        return Falla_Inicio(ajustes, FALLA_MODO, "window size below one pixel");
     c_sdl_con_opengl::pantalla =
-        SDL_SetVideoMode(ANCHO_VENTANA, ALTO_VENTANA, profundidad, banderas);
-    if (c_sdl_con_opengl::pantalla == NULL) Falla_Inicio(FALLA_MODO, SDL_GetError());
+        SDL_SetVideoMode(ajustes.ancho, ajustes.alto, profundidad, banderas);
+    if (c_sdl_con_opengl::pantalla == NULL)
+        return Falla_Inicio(ajustes, FALLA_MODO, SDL_GetError());
     Vigila_Ventana();
 
-    SDL_WM_SetCaption(TITULO_VENTANA, NULL);
+    SDL_WM_SetCaption(ajustes.titulo, NULL);
 
     if (SDL_EnableKeyRepeat(1, 30) != 0)
-        Falla_Inicio("Falla activando repeticion de teclas: ", SDL_GetError());
+        return Falla_Inicio(ajustes, "Falla activando repeticion de teclas: ", SDL_GetError());
 
-    // The icon is mandatory; the message names the path, not the library's error.
-    SDL_Surface* icono = Lee_Imagen(RUTA_ICONO, IMAGEN_SUPERFICIE, NULL);
+    if (ajustes.icono == NULL) return true;
+    // The icon, when there is one, is mandatory; the message names the path, not the library's
+    // error. The framework's own icon is looked up in its data folder; a caller's path means what
+    // it says.
+    const std::string ruta_icono =
+        strcmp(ajustes.icono, RUTA_ICONO) == 0 ? Ruta_Datos(RUTA_ICONO) : ajustes.icono;
+    SDL_Surface* icono = Lee_Imagen(ruta_icono.c_str(), IMAGEN_SUPERFICIE, NULL);
     SDL_Surface* para_ventana = icono != NULL ? Icono_Para_Ventana(icono) : NULL;
-    if (para_ventana == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
+    if (para_ventana == NULL) {
+        SDL_FreeSurface(icono);
+        return Falla_Inicio(ajustes, "No se pudo cargar: ", ruta_icono.c_str());
+    }
     SDL_WM_SetIcon(para_ventana, NULL);
     if (para_ventana != icono) SDL_FreeSurface(para_ventana);
     SDL_FreeSurface(icono);
+    return true;
 }
 
-// Opens the window and sets every default of the frame controller.
-c_sdl_con_opengl::c_sdl_con_opengl() {
+// Opens the demonstration's window and sets every default of the frame controller.
+c_sdl_con_opengl::c_sdl_con_opengl() : c_sdl_con_opengl(t_ajustes_marco()) {}
+
+// Opens the caller's window and sets every default of the frame controller.
+c_sdl_con_opengl::c_sdl_con_opengl(const t_ajustes_marco& ajustes) {
     // Fields that the first termina() fills in start at zero.
     memset(&evento, 0, sizeof evento);
     teclado = NULL;
@@ -317,10 +343,13 @@ c_sdl_con_opengl::c_sdl_con_opengl() {
     raton_x = raton_y = raton_rel_x = raton_rel_y = 0;
     t_espera = 0;
     memset(texto_info, 0, sizeof texto_info);
+    ancho = ajustes.ancho;
+    alto = ajustes.alto;
+    teclas = ajustes.teclas;
 
-    Inicia_SDL_con_GL();
+    iniciado = Inicia_SDL_con_GL(ajustes);
 
-    t_frame = PERIODO_FRAME_MS;
+    t_frame = ajustes.periodo_ms;
     t_siguiente = SDL_GetTicks() + t_frame;
     srand(static_cast<unsigned>(time(NULL)));
 
@@ -337,6 +366,10 @@ c_sdl_con_opengl::c_sdl_con_opengl() {
     tam_max_cube_map = unidades_textura = 0;
     ext_cube_map = ext_multitexture = ext_env_combine = ext_env_dot3 = false;
 
+    // Without a window there is no context to ask or to set up.
+    if (pantalla == NULL) return;
+    // The font's writers place their lines from the window's top edge.
+    c_fuente_bitmap::alto_ventana = alto;
     compatible();
     configuracion_3D();
 }
@@ -399,14 +432,15 @@ void c_sdl_con_opengl::configuracion_3D() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    glViewport(0, 0, ANCHO_VENTANA, ALTO_VENTANA);
+    glViewport(0, 0, ancho, alto);
 
-    // The aspect ratio is 4/3 rounded to single precision. The far distance is negative on
-    // purpose: GLU's matrix then maps every point beyond the near plane below depth 1, so nothing
-    // is clipped at a distance (the environment box's corners stand some 1732 units away).
+    // The aspect ratio is rounded to single precision (4/3 for the default window). The far
+    // distance is negative on purpose: GLU's matrix then maps every point beyond the near plane
+    // below depth 1, so nothing is clipped at a distance (the environment box's corners stand some
+    // 1732 units away).
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(4.0f / 3.0f), 0.5, -1000.0);
+    gluPerspective(45.0, static_cast<double>(static_cast<float>(ancho) / alto), 0.5, -1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 

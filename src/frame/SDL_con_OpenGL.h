@@ -1,9 +1,12 @@
 // SDL_con_OpenGL: the frame controller.
 //
-// Owns the 640 by 480 SDL 1.2 window and its OpenGL context, the camera (eye, target and three
-// scene rotation angles), the keyboard and mouse state, the 40 ms frame pacing, the default 3D
-// state, the 2D overlay with its status lines, and the screen capture. An application creates
-// exactly one, before any other object that holds OpenGL names, and destroys it last.
+// Owns the SDL 1.2 window and its OpenGL context, the camera (eye, target and three scene
+// rotation angles), the keyboard and mouse state, the frame pacing, the default 3D state, the 2D
+// overlay with its status lines, and the screen capture. An application creates exactly one,
+// before any other object that holds OpenGL names, and destroys it last. Its window size, title,
+// icon, frame period, built-in keys and what a start-up failure does are the caller's to choose
+// (t_ajustes_marco); the defaults are the demonstration's: 640 by 480, "Quelvaro.", its icon,
+// 40 ms, every key, and a failure ends the process.
 //
 // Needs: SDL 1.2, OpenGL 1.x, GLU; the image module (capture), the text module (status lines)
 // and the environment module (frames begun with an environment box).
@@ -15,13 +18,33 @@
 class c_fuente_bitmap;
 class c_entorno;
 
-// Window size in pixels, fixed for the whole run.
+// The default window size in pixels; a window keeps its size for the whole run.
 const int ANCHO_VENTANA = 640;
 const int ALTO_VENTANA = 480;
+
+// The window icon, looked up in the framework's data folder (Datos.h).
+extern const char* const RUTA_ICONO;
+
+// What a program chooses of its frame controller. Each field starts at the demonstration's value,
+// so a default-made set of settings gives the demonstration's window.
+struct t_ajustes_marco {
+    int ancho = ANCHO_VENTANA; // window size in pixels
+    int alto = ALTO_VENTANA;
+    const char* titulo = "Quelvaro."; // window caption
+    const char* icono = RUTA_ICONO;   // read through Ruta_Datos; NULL: no icon at all
+    Uint32 periodo_ms = 40;           // frame period of termina()
+    bool teclas = true; // the built-in keys, drags and wheel act (Escape and closing always quit)
+    bool sale_si_falla = true; // a start-up failure ends the process with status 1; false: it is
+                               // reported on standard error alike and the constructor returns
+                               // with iniciado false
+};
 
 // Opens SDL, the window and its OpenGL context; ends the process with status 1 on failure.
 // Standard descriptors the process was started without are first opened on /dev/null.
 void Inicia_SDL_con_GL();
+// The same with the caller's window; with sale_si_falla false a failure writes its line and
+// returns false instead of ending the process.
+bool Inicia_SDL_con_GL(const t_ajustes_marco& ajustes);
 
 // Keeps memory that the process frees for its next use instead of handing it back to the system
 // at once, blocks of several megabytes included (they come from the heap, not from mappings of
@@ -74,8 +97,15 @@ class c_sdl_con_opengl {
     float enfoque_camara[3];
     char texto_info[80];
     float color_niebla[4];
+    int ancho, alto; // the window's size in pixels
+    bool teclas;     // whether the built-in keys, drags and wheel act
+    bool iniciado;   // the window, its context and its icon are up (false only after a failure
+                     // with sale_si_falla off; then delete the controller and go no further)
 
+    // The demonstration's window; any start-up failure ends the process.
     c_sdl_con_opengl();
+    // The caller's window.
+    explicit c_sdl_con_opengl(const t_ajustes_marco& ajustes);
     ~c_sdl_con_opengl();
     c_sdl_con_opengl(const c_sdl_con_opengl&) = delete;
     c_sdl_con_opengl& operator=(const c_sdl_con_opengl&) = delete;

@@ -3,6 +3,7 @@
 // A loader's failure writes one line on standard error and leaves the texture as it was: the
 // program goes on without that picture. OpenGL errors are not queried.
 #include "Texturas_2D.h"
+#include "Contexto_GL.h"
 #include "Archivo_Imagen.h"
 #include "Mirror.h"
 
@@ -90,6 +91,8 @@ static t_filtros Filtros(const t_filtros (&tabla)[4], int modo) {
 
 // What both loaders do; mipmaps selects gluBuild2DMipmaps over a single glTexImage2D.
 static bool Carga(unsigned int id, const char* ruta, const t_filtros& filtros, bool mipmaps) {
+    // Without a context the driver's size limit reads 0 and every picture would seem unreadable.
+    if (!Hay_Contexto_GL(ruta)) return false;
     // GLU rescales what the driver would not take as it is; a single level must fit as it is.
     t_falla_imagen falla;
     SDL_Surface* imagen =
@@ -145,10 +148,11 @@ bool Carga_GLTextura2DMipmaps(unsigned int& id, const char* ruta, int modo) {
 
 // Makes the texture name and sets the defaults; the planes equal OpenGL's initial object planes.
 c_textura_2D::c_textura_2D()
-    : modo_filtro(0), con_alfa(false), modo_entorno(GL_MODULATE), modo_generacion(GL_SPHERE_MAP),
-      color_entorno{1.0f, 1.0f, 1.0f, 1.0f}, plano_s{1.0f, 0.0f, 0.0f, 0.0f}, plano_t{0.0f, 1.0f,
-                                                                                      0.0f, 0.0f} {
-    glGenTextures(1, &id_textura);
+    : id_textura(0), modo_filtro(0), con_alfa(false), modo_entorno(GL_MODULATE),
+      modo_generacion(GL_SPHERE_MAP), color_entorno{1.0f, 1.0f, 1.0f, 1.0f},
+      plano_s{1.0f, 0.0f, 0.0f, 0.0f}, plano_t{0.0f, 1.0f, 0.0f, 0.0f} {
+    // Without a context the name would silently be 0.
+    if (Hay_Contexto_GL("c_textura_2D")) glGenTextures(1, &id_textura);
 }
 
 // Deletes the texture name; the context must still exist.

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 //----------------------------------------------------------------------------------------------
@@ -234,6 +235,15 @@ c_atlas_octaedrico::~c_atlas_octaedrico() {
 
 // Sizes the texture, then has every cell baked into its place.
 bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
+    // A size the driver refuses would leave the texture empty without a word.
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    if (n < 1 || lado_celda < 1 || n > maximo / lado_celda) {
+        fprintf(stderr, "Falla Atlas Octaedrico: %d por %d celdas de %d pixeles, mas de %d\n", n, n,
+                lado_celda, static_cast<int>(maximo));
+        fflush(stderr);
+        return false;
+    }
     const int lado = n * lado_celda;
     glBindTexture(GL_TEXTURE_2D, id_textura);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -5,6 +5,7 @@
 // stand upright in the y-up overlay.
 #include "Fuentes_Bitmap.h"
 #include "Archivo_Imagen.h"
+#include "Contexto_GL.h"
 
 #include <SDL/SDL_opengl.h>
 
@@ -18,7 +19,6 @@
 
 static const int CELDAS_LADO = 16;         // the image is a grid of 16 by 16 glyph cells
 static const int NUMERO_LISTAS = 256;      // one display list per byte value
-static const int ALTO_OVERLAY = 480;       // the overlay's height: the frame controller's window
 static const float FRACCION_AVANCE = 0.8f; // each glyph overlaps the first fifth of the next cell
 
 // Masks that put a 24-bit pixel's bytes in memory as R, G, B, the order GL_RGB reads.
@@ -28,15 +28,19 @@ static const Uint32 MASCARA_R = 0x0000FF, MASCARA_G = 0x00FF00, MASCARA_B = 0xFF
 static const Uint32 MASCARA_R = 0xFF0000, MASCARA_G = 0x00FF00, MASCARA_B = 0x0000FF;
 #endif
 
+// The frame controller's default window; it sets the height of the window it opens.
+int c_fuente_bitmap::alto_ventana = 480;
+
 //----------------------------------------------------------------------------------------------
 // Image upload
 //----------------------------------------------------------------------------------------------
 
-// Ends the program because the font image cannot be used.
-static void Falla_Imagen(const char* ruta) {
+// Reports that the font image cannot be used; ends the program unless the caller takes the
+// failure back.
+static void Falla_Imagen(const char* ruta, bool sale_si_falla) {
     fprintf(stderr, "Falla IMG_Load: %s\n", ruta);
     fflush(stderr);
-    exit(1);
+    if (sale_si_falla) exit(1);
 }
 
 // Bytes per row that glTexImage2D reads for GL_RGB under its default unpack alignment of 4.
@@ -76,15 +80,15 @@ static void Sube_RGB(SDL_Surface* s) {
 // Construction
 //----------------------------------------------------------------------------------------------
 
-// Loads the image, uploads it and compiles one list per byte value.
-c_fuente_bitmap::c_fuente_bitmap(const char* ruta) {
-    // Registered before anything can fail, so that the exit below shuts SDL down.
-    atexit(SDL_Quit);
+// The framework's own font, as the data generator writes it.
+const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
 
-    // Not a regular file, CMYK, or a size the driver does not take: as if it could not be read.
-    imagen = Lee_Imagen(ruta, IMAGEN_TEXTURA, NULL);
-    if (imagen == NULL) Falla_Imagen(ruta);
+// Loads the image and builds the font; a failure ends the program.
+c_fuente_bitmap::c_fuente_bitmap(const char* ruta) : c_fuente_bitmap(ruta, true) {}
 
+// Uploads the font image as the texture id_textura (made here), top row first; false, with the
+// texture deleted, when the picture cannot be read or made into 24-bit R, G, B rows.
+static bool Sube_Fuente(SDL_Surface* imagen, unsigned int& id_textura) {
     glGenTextures(1, &id_textura);
     glBindTexture(GL_TEXTURE_2D, id_textura);
     // Glyphs are drawn at their own size: no filtering, no mipmaps.
@@ -95,11 +99,44 @@ c_fuente_bitmap::c_fuente_bitmap(const char* ruta) {
     // grey, B, G, R order, odd row padding) would be read wrongly or past its pixels.
     if (Es_RGB_Como_GL(imagen)) {
         Sube_RGB(imagen);
-    } else {
-        SDL_Surface* rgb = Copia_RGB(imagen);
-        if (rgb == NULL) Falla_Imagen(ruta);
-        Sube_RGB(rgb);
-        SDL_FreeSurface(rgb);
+        return true;
+    }
+    SDL_Surface* rgb = Copia_RGB(imagen);
+    if (rgb == NULL) {
+        glDeleteTextures(1, &id_textura);
+        id_textura = 0;
+        return false;
+    }
+    Sube_RGB(rgb);
+    SDL_FreeSurface(rgb);
+    return true;
+}
+
+// Loads the image, uploads it and compiles one list per byte value. A failure writes its line
+// and, unless sale_si_falla, ends the program; otherwise the font is left empty (cargada false)
+// and draws nothing.
+c_fuente_bitmap::c_fuente_bitmap(const char* ruta, bool sale_si_falla)
+    : color_texto{255, 255, 255}, id_textura(0), base_listas(0), tam_letra(0), avance(0),
+      alto_imagen(0), ancho_texto(0), s_letra(0.0f), t_letra(0.0f), ds_letra(0.0f), dt_letra(0.0f),
+      imagen(NULL), cargada(false) {
+    // Registered before anything can fail, so that the exit below shuts SDL down.
+    atexit(SDL_Quit);
+    if (ruta == NULL) ruta = "";
+
+    // Without a context every query reads 0, and the picture would seem the wrong size.
+    if (!Hay_Contexto_GL(ruta)) {
+        if (sale_si_falla) exit(1);
+        return;
+    }
+
+    // Not a regular file, CMYK, or a size the driver does not take: as if it could not be read.
+    imagen = Lee_Imagen(ruta, IMAGEN_TEXTURA, NULL);
+    const bool subida = imagen != NULL && Sube_Fuente(imagen, id_textura);
+    if (!subida) {
+        SDL_FreeSurface(imagen); // SDL ignores NULL
+        imagen = NULL;
+        Falla_Imagen(ruta, sale_si_falla);
+        return;
     }
 
     // Only the height is read: the picture is square.
@@ -137,10 +174,12 @@ c_fuente_bitmap::c_fuente_bitmap(const char* ruta) {
 
     color_texto[0] = color_texto[1] = color_texto[2] = 255;
     ancho_texto = 0;
+    cargada = true;
 }
 
-// Releases the texture and the lists.
+// Releases the texture and the lists; a font that failed to load holds neither.
 c_fuente_bitmap::~c_fuente_bitmap() {
+    if (!cargada) return;
     glDeleteTextures(1, &id_textura);
     glDeleteLists(base_listas, NUMERO_LISTAS);
 }
@@ -151,7 +190,7 @@ c_fuente_bitmap::~c_fuente_bitmap() {
 
 // Draws the string's lists from (x, y), y counted down from the window's top to the line's top.
 static void Pasada(int x, int y, int tam_letra, const char* texto) {
-    glTranslated(x, ALTO_OVERLAY - tam_letra - y, 0.0);
+    glTranslated(x, c_fuente_bitmap::alto_ventana - tam_letra - y, 0.0);
     glCallLists(static_cast<GLsizei>(strlen(texto)), GL_UNSIGNED_BYTE, texto);
 }
 
@@ -170,6 +209,7 @@ static void Modo_Suma() {
 // Writes in color_texto: black darkens, a colour whose three bytes share a set bit is added, any
 // other colour is cut to black first so that it shows its own hue over any background.
 void c_fuente_bitmap::escribe(int x, int y, const char* texto) {
+    if (!cargada) return;
     const unsigned char r = color_texto[0], g = color_texto[1], b = color_texto[2];
     glListBase(base_listas);
     glColor3ub(r, g, b);
@@ -194,6 +234,7 @@ void c_fuente_bitmap::escribe(int x, int y, const char* texto) {
 
 // Writes the cells as they are in the image; no colour, no blending.
 void c_fuente_bitmap::escribe_b_n(int x, int y, const char* texto) {
+    if (!cargada) return;
     glListBase(base_listas);
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, id_textura);
@@ -211,6 +252,7 @@ int c_fuente_bitmap::ancho_de(const char* texto) {
 
 // Shows the whole font image, its top row at y = 1.
 void c_fuente_bitmap::ver() {
+    if (!cargada) return;
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, id_textura);

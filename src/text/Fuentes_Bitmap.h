@@ -6,14 +6,19 @@
 // window pixels and moving the pen to the right; a string is one glCallLists over its bytes, so
 // ISO-8859-1 text shows its accented letters from the upper half of the grid.
 //
-// Both writers expect the 2D overlay of the frame controller: a 640 by 480 orthographic
-// projection with y upwards, GL_TEXTURE_2D on, depth test and lighting off.
+// Both writers expect the 2D overlay of the frame controller: an orthographic projection of one
+// unit per window pixel with y upwards, GL_TEXTURE_2D on, depth test and lighting off. They count
+// y down from the window's top edge, alto_ventana pixels above the overlay's origin.
 //
 // Needs: SDL 1.2, SDL_image 1.2, OpenGL 1.x, and a current OpenGL context.
 #ifndef FUENTES_BITMAP_H
 #define FUENTES_BITMAP_H
 
 #include <SDL/SDL.h>
+
+// The framework's own font picture (256 by 256), relative to its data folder: give the font
+// Ruta_Datos(RUTA_FUENTE).c_str() (Datos.h) to read it wherever the program runs.
+extern const char* const RUTA_FUENTE;
 
 class c_fuente_bitmap {
   public:
@@ -28,9 +33,21 @@ class c_fuente_bitmap {
     float ds_letra, dt_letra;
     SDL_Surface* imagen;
 
+    // Height of the window the writers write into: the frame controller sets it when it opens its
+    // window (480 until then); a program with a context of its own sets it itself.
+    static int alto_ventana;
+
+    bool cargada; // the picture was read and the font built; false only after a failure taken
+                  // back, when the font draws nothing
+
     // Loads the font image; a file that cannot be read or used as a texture (not a regular file,
-    // CMYK, a size the driver does not take) ends the program with status 1.
+    // CMYK, a size the driver does not take) ends the program with status 1, after the line
+    // "Falla IMG_Load: " and the path on standard error. Without a current OpenGL context the
+    // line says so instead.
     explicit c_fuente_bitmap(const char* ruta);
+    // The same; with sale_si_falla false a failure writes the same line and leaves the font with
+    // cargada false instead of ending the program.
+    c_fuente_bitmap(const char* ruta, bool sale_si_falla);
     ~c_fuente_bitmap();
     c_fuente_bitmap(const c_fuente_bitmap&) = delete;
     c_fuente_bitmap& operator=(const c_fuente_bitmap&) = delete;

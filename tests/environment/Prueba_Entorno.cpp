@@ -555,16 +555,33 @@ TEST_F(Entorno, PrefixOf45CharactersFillsThePathExactly) {
     }
 }
 
+TEST_F(Entorno, LongAbsolutePrefixLoadsEveryFace) {
+    // An install's data folder is an absolute path far longer than the 45 characters a face path
+    // once had room for.
+    const std::string prefijo = Directorio_Temporal() + "/" + std::string(200, 'e') + "/";
+    ASSERT_TRUE(fs::create_directory(prefijo));
+    Escribe_Caras(prefijo);
+    c_captura_error error;
+    c_entorno entorno(prefijo.c_str());
+    EXPECT_EQ("", error.texto());
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(prefijo + NOMBRES[i], entorno.rutas[i]);
+        glBindTexture(GL_TEXTURE_2D, entorno.id_texturas[i]);
+        EXPECT_TRUE(Guarda_Cara(GL_TEXTURE_2D, i, LADO));
+    }
+}
+
 TEST_F(Entorno, OverLongPrefixIsRefusedAndNothingIsLoaded) {
-    for (size_t largo : {46u, 300u}) {
+    const size_t maximo = LARGO_MAX_PREFIJO_ENTORNO;
+    for (size_t largo : {maximo + 1, 3 * maximo}) {
         const std::string largo_prefijo = std::string(largo - 1, 'p') + "/";
         SCOPED_TRACE(::testing::Message() << largo << " characters");
         c_captura_error error;
         c_entorno entorno(largo_prefijo.c_str());
         entorno.crea_cube_map();
         // One line for the prefix, none for the faces it left without a path.
-        EXPECT_EQ("Prefijo de entorno demasiado largo (mas de 45 caracteres): " + largo_prefijo +
-                      "\n",
+        EXPECT_EQ("Prefijo de entorno demasiado largo (mas de " + std::to_string(maximo) +
+                      " caracteres): " + largo_prefijo + "\n",
                   error.texto());
         for (int i = 0; i < 6; i++) {
             EXPECT_STREQ("", entorno.rutas[i]);

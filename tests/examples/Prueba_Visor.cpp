@@ -93,11 +93,11 @@ TEST(Visor, ShowsABakedAtlasBesideItsModel) {
     const std::string dir = Copia_Directorio_Ejecucion();
     std::filesystem::copy_file(IMPOSTORES_HORNEA, dir + "/impostores-hornea");
     const t_resultado horneado =
-        Ejecuta_Programa(dir, {"DISPLAY="}, nullptr, LIMITE_VISOR_S, "impostores-hornea",
+        Ejecuta_Programa(dir, {"DISPLAY="}, nullptr, LIMITE_CUELGUE_S, "impostores-hornea",
                          {"Modelos/Arbol_2.gltf", "-o", "abeto.png"});
     ASSERT_EQ(0, horneado.estado) << horneado.error;
     const t_resultado r = Ejecuta_Con_Ventana(
-        dir, "visor_arboles", [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_VISOR_S, {},
+        dir, "visor_arboles", [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_CUELGUE_S, {},
         {"--atlas", "abeto.json", "--modelo", "Modelos/Arbol_2.gltf"});
     EXPECT_TRUE(r.ventana) << r.error;
     EXPECT_EQ(0, r.estado);
@@ -114,7 +114,7 @@ TEST(Visor, ShowsABakedAtlasBesideItsModel) {
 TEST(Visor, RefusesAnAtlasItCannotLoad) {
     const std::string dir = Copia_Directorio_Ejecucion();
     const t_resultado r = Ejecuta_Con_Ventana(dir, "visor_arboles", [](c_entrada_x&) {},
-                                              LIMITE_VISOR_S, {}, {"--atlas", "falta.json"});
+                                              LIMITE_CUELGUE_S, {}, {"--atlas", "falta.json"});
     EXPECT_EQ(1, r.estado);
     EXPECT_EQ("Falla Archivo_Atlas: falta.json: no se pudo abrir\n", r.error);
 }

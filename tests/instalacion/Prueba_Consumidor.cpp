@@ -1,6 +1,8 @@
 // The framework as a user gets it: installed into a scratch prefix, or taken in as a subproject,
 // and a small program of the user's (tests/consumidor/) built against it in each of the ways the
-// guide gives, then run on the display, quit with Escape and its screenshot probed.
+// guide gives, then run on the display, quit with Escape and its screenshot probed; and a program
+// with a window of its own, run from the root folder on the data installed at the framework's
+// own prefix.
 //
 // One install of this build serves the package and pkg-config cases; the subproject cases build
 // the framework's libraries again from this source folder, and the shared case builds and
@@ -15,12 +17,14 @@
 #include "Entrada_X.h"
 #include "Programa.h"
 #include "Pruebas_GL.h"
+#include "Usuario.h"
 
 #include <X11/keysym.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
@@ -201,6 +205,26 @@ TEST_F(Consumidor, InstallHoldsTheLibrariesThePublicHeadersThePackageAndTheData)
     EXPECT_FALSE(fs::exists(prefijo + "/include/impostores/Escena.h"));
 }
 
+TEST_F(Consumidor, TheGuidesTableOfLibrariesIsWhatIsInstalled) {
+    ASSERT_TRUE(instalado);
+    // The rows "| `Impostores::<name>` |" of the guide, but for the umbrella target.
+    std::set<std::string> en_guia, instaladas;
+    std::ifstream guia(std::string(IMPOSTORES_FUENTES) + "/docs/marco.md");
+    const std::string inicio = "| `Impostores::";
+    for (std::string l; std::getline(guia, l);) {
+        if (l.rfind(inicio, 0) != 0) continue;
+        const std::string nombre =
+            l.substr(inicio.size(), l.find('`', inicio.size()) - inicio.size());
+        if (nombre != "Impostores") en_guia.insert(nombre);
+    }
+    for (const auto& e : fs::directory_iterator(prefijo + "/lib")) {
+        const std::string f = e.path().filename().string();
+        if (f.rfind("libimpostores_", 0) == 0 && e.path().extension() == ".a")
+            instaladas.insert(f.substr(14, f.size() - 14 - 2));
+    }
+    EXPECT_EQ(instaladas, en_guia);
+}
+
 TEST_F(Consumidor, FindPackage) {
     Ejecuta_Y_Comprueba(Construye("paquete", "-DCMAKE_PREFIX_PATH=" + Q(prefijo)));
 }
@@ -250,4 +274,132 @@ TEST_F(Consumidor, FindPackageOfASharedInstall) {
     EXPECT_FALSE(fs::exists(otro_prefijo + "/share/impostores"))
         << "the data was installed though it was not generated";
     Ejecuta_Y_Comprueba(Construye("paquete_compartidas", "-DCMAKE_PREFIX_PATH=" + Q(otro_prefijo)));
+}
+
+TEST_F(Consumidor, AUsersProgramRunsFromTheRootFolderOnTheDataInstalledAtItsPrefix) {
+    // The libraries and their data installed where the build was configured to install them:
+    // the user's program finds the framework's files there with no folder, variable or call of
+    // its own, wherever it is run.
+    const std::string construccion = raiz + "/propia";
+    const std::string prefijo_propio = raiz + "/prefijo_propio";
+    const std::string registro = construccion + ".log";
+    ASSERT_TRUE(
+        Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " + Q(construccion) +
+                    " -DCMAKE_BUILD_TYPE=Debug -DCMAKE_INSTALL_PREFIX=" + Q(prefijo_propio) +
+                    " -DIMPOSTORES_EJEMPLOS=OFF -DIMPOSTORES_TESTS=OFF"
+                    " -DIMPOSTORES_BENCH=OFF",
+                registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(construccion) + " -j2", registro));
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(construccion), registro));
+    const std::string consumidor =
+        Construye("usuario_instalado", "-DCMAKE_PREFIX_PATH=" + Q(prefijo_propio));
+    ASSERT_NE("", consumidor);
+    const std::string usuario = fs::path(consumidor).parent_path() / "usuario";
+    const std::string captura = Directorio_Temporal() + "/usuario.bmp";
+    Comprueba_Usuario(Ejecuta_Usuario(usuario, {}, captura), captura, true);
+}
+
+//----------------------------------------------------------------------------------------------
+// The guide's snippets
+//----------------------------------------------------------------------------------------------
+
+// What the guide's C++ snippets take as given: the framework's headers and the objects the text
+// around them has made. Each snippet becomes the body of a function of its own, but for its
+// #include lines and its functions (a line opening with "static" up to a closing brace at the
+// start of a line), which go before it.
+static const char* const PREAMBULO_FRAGMENTOS = R"(#include "Arboles_3D.h"
+#include "Datos.h"
+#include "Dinamico.h"
+#include "Entorno.h"
+#include "Fuentes_Bitmap.h"
+#include "Horneado.h"
+#include "Impostores.h"
+#include "Luces.h"
+#include "Materiales.h"
+#include "Modos_Arbol.h"
+#include "Octaedrico.h"
+#include "SDL_con_OpenGL.h"
+#include "Texturas_2D.h"
+#include <SDL/SDL_opengl.h>
+#include <algorithm>
+static c_sdl_con_opengl* sdl;
+static c_fuente_bitmap* fuente;
+static c_luz luz;
+static c_textura_2D* textura;
+static unsigned int lista, atlas;
+static c_textura_2D lado, arriba;
+static int modo, lado_campo;
+static float x, y, z;
+static float centros[3 * 36];
+static unsigned int listas[36];
+)";
+
+// The C++ snippets of the guide, in order.
+static std::vector<std::string> Fragmentos_Cpp(const std::string& guia) {
+    std::ifstream f(guia);
+    std::vector<std::string> fragmentos;
+    bool dentro = false;
+    for (std::string l; std::getline(f, l);) {
+        if (!dentro && l == "```cpp") {
+            dentro = true;
+            fragmentos.emplace_back();
+        } else if (dentro && l.rfind("```", 0) == 0) {
+            dentro = false;
+        } else if (dentro) {
+            fragmentos.back() += l + "\n";
+        }
+    }
+    return fragmentos;
+}
+
+// A translation unit made of one snippet: its includes and functions at file scope, the rest as
+// the body of the function nombre (returning int, as a main function's body may).
+static std::string Unidad_Fragmento(const std::string& fragmento, const std::string& nombre) {
+    std::string fuera, cuerpo;
+    std::istringstream lineas(fragmento);
+    bool en_funcion = false;
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("static ", 0) == 0) en_funcion = true;
+        if (l.rfind("#include", 0) == 0) {
+            fuera += l + "\n";
+        } else if (en_funcion) {
+            fuera += l + "\n";
+            if (l.rfind("}", 0) == 0) en_funcion = false;
+        } else {
+            cuerpo += l + "\n";
+        }
+    }
+    return std::string(PREAMBULO_FRAGMENTOS) + fuera + "int " + nombre + "() {\n" + cuerpo +
+           "return 0;\n}\n";
+}
+
+TEST_F(Consumidor, EveryCppSnippetOfTheGuideBuildsAndLinksAgainstTheInstall) {
+    ASSERT_TRUE(instalado);
+    const std::vector<std::string> fragmentos =
+        Fragmentos_Cpp(std::string(IMPOSTORES_FUENTES) + "/docs/marco.md");
+    ASSERT_LE(10u, fragmentos.size()) << "the guide's snippets were not found";
+    const std::string dir = raiz + "/fragmentos";
+    fs::create_directories(dir);
+    const std::string pc = "PKG_CONFIG_PATH=" + Q(prefijo + "/lib/pkgconfig") + " ";
+    // Warnings count, but for what a snippet leaves unused: it shows one use of each thing.
+    const std::string opciones = " -std=c++11 -Wall -Wextra -Werror -Wno-unused-variable"
+                                 " -Wno-unused-but-set-variable -Wno-unused-function ";
+    std::string objetos;
+    for (size_t i = 0; i < fragmentos.size(); i++) {
+        const std::string nombre = "fragmento_" + std::to_string(i + 1);
+        std::ofstream(dir + "/" + nombre + ".cpp") << Unidad_Fragmento(fragmentos[i], nombre);
+        EXPECT_TRUE(Ejecuta(
+            std::string(COMPILADOR) + opciones + "-c " + Q(dir + "/" + nombre + ".cpp") + " -o " +
+                Q(dir + "/" + nombre + ".o") + " $(" + pc + PKG_CONFIG + " --cflags impostores)",
+            dir + "/" + nombre + ".log"))
+            << "snippet " << i + 1 << " of the guide:\n"
+            << fragmentos[i];
+        objetos += " " + Q(dir + "/" + nombre + ".o");
+    }
+    // Linked together: every call they make exists in the installed libraries.
+    std::ofstream(dir + "/principal.cpp") << "int main() { return 0; }\n";
+    EXPECT_TRUE(Ejecuta(std::string(COMPILADOR) + " " + Q(dir + "/principal.cpp") + objetos +
+                            " -o " + Q(dir + "/fragmentos") + " $(" + pc + PKG_CONFIG +
+                            " --libs impostores)",
+                        dir + "/enlace.log"));
 }

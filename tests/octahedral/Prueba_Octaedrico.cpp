@@ -1,5 +1,6 @@
 // Octahedral impostors: the mapping between directions and cells, the blending weights of the
 // nearest cells, and the atlas baked and drawn from every side.
+#include "Error_Estandar.h"
 #include "Horneado.h"
 #include "Octaedrico.h"
 #include "Pruebas_GL.h"
@@ -464,5 +465,32 @@ TEST_F(Atlas, MipmapLevelsAverageEachCellWithinItself) {
             for (int c = 0; c < 3; c++)
                 EXPECT_NEAR(color[c] / alfa, u[c], 4.0) << "channel " << c;
         }
+    }
+}
+
+// A cell function that only counts its calls.
+static bool Cuenta_Celda(void* datos, const float*, const float*, int, unsigned int, int, int,
+                         float*) {
+    ++*static_cast<int*>(datos);
+    return true;
+}
+
+TEST_F(Atlas, ASizeTheDriverRefusesIsReportedAndNothingIsBaked) {
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    const struct {
+        int n, lado;
+    } casos[] = {{maximo / 16 + 1, 16}, {0, 16}, {4, 0}, {70000, 70000}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.n << " cells of " << c.lado);
+        c_atlas_octaedrico atlas(c.n, c.lado);
+        int celdas = 0;
+        c_error_estandar error;
+        EXPECT_FALSE(atlas.hornea(Cuenta_Celda, &celdas));
+        EXPECT_EQ(0, celdas);
+        EXPECT_EQ("Falla Atlas Octaedrico: " + std::to_string(c.n) + " por " + std::to_string(c.n) +
+                      " celdas de " + std::to_string(c.lado) + " pixeles, mas de " +
+                      std::to_string(maximo) + "\n",
+                  error.texto());
     }
 }

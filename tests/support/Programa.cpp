@@ -30,9 +30,6 @@ static const long CUADROS_ANTES_DE_MANEJAR = 3;
 // The environment entry that names Cuenta_GL's report.
 static const std::string VARIABLE_INFORME = "IMPOSTORES_CUENTA_GL=";
 
-// The title the frame controller gives its window.
-static const char* const TITULO_VENTANA = "Quelvaro.";
-
 //----------------------------------------------------------------------------------------------
 // Module state
 //----------------------------------------------------------------------------------------------
@@ -86,7 +83,7 @@ t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<st
                              const std::vector<std::string>& argumentos) {
     t_resultado r;
     // Made before fork: the child only calls what is safe in a copy of a threaded process.
-    const std::string ruta = "./" + programa;
+    const std::string ruta = programa.find('/') != std::string::npos ? programa : "./" + programa;
     std::vector<char*> argv = {const_cast<char*>(programa.c_str())};
     for (const std::string& a : argumentos)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -162,11 +159,12 @@ bool Espera_Cuadros(long n, double segundos) {
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
                                 const std::vector<std::string>& entorno,
-                                const std::vector<std::string>& argumentos) {
+                                const std::vector<std::string>& argumentos,
+                                const std::string& titulo) {
     // The window of a test program that has just ended can outlive it for a moment (the X
     // server has yet to hear that its connection closed); the window found below must be this
     // program's.
-    Espera_Hasta([] { return !c_entrada_x(TITULO_VENTANA, 0).valida(); }, segundos);
+    Espera_Hasta([&] { return !c_entrada_x(titulo, 0).valida(); }, segundos);
     // The frames counted in a scratch folder of their own, apart from the run directory, which
     // a test may have made unwritable.
     std::vector<std::string> con_cuenta = entorno;
@@ -181,10 +179,9 @@ t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string
         [&] {
             const pid_t pid = Programa_En_Curso();
             // Until the window is listed, or the program ended without one.
-            Espera_Hasta(
-                [&] { return c_entrada_x(TITULO_VENTANA, 0).valida() || Ha_Terminado(pid); },
-                segundos);
-            c_entrada_x x(TITULO_VENTANA, 0);
+            Espera_Hasta([&] { return c_entrada_x(titulo, 0).valida() || Ha_Terminado(pid); },
+                         segundos);
+            c_entrada_x x(titulo, 0);
             vista = x.valida();
             if (!vista) return;
             Espera_Cuadros(CUADROS_ANTES_DE_MANEJAR, segundos);

@@ -29,9 +29,10 @@ struct t_resultado {
     bool ventana = false; // whether its window appeared (Ejecuta_Con_Ventana)
 };
 
-// Runs the program (the demonstration unless another executable of the run directory is named)
-// in directorio with the extra environment entries ("NAME=value"), calls durante (if given)
-// while it runs, then waits up to segundos for it to end. argumentos follow the program's name.
+// Runs the program (the demonstration unless another executable of the run directory, or one by
+// its path, is named) in directorio with the extra environment entries ("NAME=value"), calls
+// durante (if given) while it runs, then waits up to segundos for it to end. argumentos follow the
+// program's name.
 t_resultado Ejecuta_Programa(const std::string& directorio, const std::vector<std::string>& entorno,
                              const std::function<void()>& durante, double segundos,
                              const std::string& programa = "P29-Impostores",
@@ -45,11 +46,12 @@ pid_t Programa_En_Curso();
 // counted, waits for its window (titled as the frame controller titles it) and for its first
 // frames, and hands the window to maneja, which drives it through the X server. entorno and
 // argumentos as for Ejecuta_Programa; when entorno already names a Cuenta_GL report, that one
-// counts the frames.
+// counts the frames. The window is found by titulo, the frame controller's by default.
 t_resultado Ejecuta_Con_Ventana(const std::string& directorio, const std::string& programa,
                                 const std::function<void(c_entrada_x&)>& maneja, double segundos,
                                 const std::vector<std::string>& entorno = {},
-                                const std::vector<std::string>& argumentos = {});
+                                const std::vector<std::string>& argumentos = {},
+                                const std::string& titulo = "Quelvaro.");
 
 // Calls hecho every 20 ms until it returns true or segundos have passed; whether it did.
 bool Espera_Hasta(const std::function<bool()>& hecho, double segundos = LIMITE_CUELGUE_S);

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <vector>
 
-static const char* const RUTA_FUENTE = "Fuentes/Arial_256.png";
-
 class Fuente : public Prueba_Texto {
   protected:
     // The writers' overlay state, entered through the frame controller.
