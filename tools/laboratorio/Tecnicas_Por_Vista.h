@@ -1,6 +1,7 @@
 // Tecnicas_Por_Vista: the laboratory's rows for the impostors that choose or make their picture
 // by the view: octahedral atlases of 8, 12 and 16 cells a side (nearest cell, and the three
-// nearest blended) and dynamic impostors baked again past 2, 5 and 10 degrees.
+// nearest blended), the 12 by 12 atlas baked as albedo and normals and lit again by the light
+// (O12r), and dynamic impostors baked again past 2, 5 and 10 degrees.
 //
 // A dynamic row keeps one set of pictures per field it is shown (the orbit's one tree of each
 // kind, the walk's field, each cost field). Between two frames of a field whose eye has moved it
