@@ -90,7 +90,21 @@ void Direccion_Luz_Local(unsigned int id_luz, const float* centro, float* direcc
 // Light 0; the driver asked once here so that drawing asks nothing.
 c_reiluminado::c_reiluminado()
     : id_normales(0), id_albedo(0), id_luz(GL_LIGHT0), disponible(Reiluminado_Disponible()),
-      difusa(1.0f), ambiente{0.0f, 0.0f, 0.0f, 1.0f}, habia_iluminacion(false) {}
+      difusa(1.0f), ambiente{0.0f, 0.0f, 0.0f, 1.0f}, id_blanco(0) {
+    const unsigned char blanco[4] = {255, 255, 255, 255};
+    glPushAttrib(GL_TEXTURE_BIT);
+    glGenTextures(1, &id_blanco);
+    glBindTexture(GL_TEXTURE_2D, id_blanco);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blanco);
+    glPopAttrib();
+}
+
+// Releases the white texel.
+c_reiluminado::~c_reiluminado() {
+    glDeleteTextures(1, &id_blanco);
+}
 
 // One combiner stage: RGB = funcion(fuente0, fuente1), alpha taken from alfa.
 static void Etapa(int unidad, unsigned int id, GLenum funcion, GLenum fuente0, GLenum fuente1,
@@ -127,14 +141,13 @@ void c_reiluminado::activa() {
         difusa = std::min(1.0f, std::max(0.0f, (d[0] + d[1] + d[2]) / 3.0f));
         for (int c = 0; c < 3; c++)
             ambiente[c] = std::min(1.0f, std::max(0.0f, a[c] + modelo[c]));
-        habia_iluminacion = glIsEnabled(GL_LIGHTING);
         // Units 2 and 1 first, so that unit 0 is the active one when drawing starts.
         Etapa(2, id_albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
-        Etapa(1, id_albedo, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
+        Etapa(1, id_blanco, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
-        Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_PRIMARY_COLOR, GL_TEXTURE);
-        // The primary colour must be the light's direction, not a lit colour.
-        glDisable(GL_LIGHTING);
+        // The light comes in as unit 0's constant colour: lighting may stay as it is (switching
+        // it per picture would change the pipeline's state for every tree).
+        Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
     }
     glAlphaFunc(GL_GREATER, CORTE_ALFA);
     glEnable(GL_ALPHA_TEST);
@@ -147,7 +160,6 @@ void c_reiluminado::desactiva() {
             glActiveTexture(GL_TEXTURE0 + u);
             glDisable(GL_TEXTURE_2D);
         }
-        if (habia_iluminacion) glEnable(GL_LIGHTING);
     } else {
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_TEXTURE_2D);
@@ -161,8 +173,11 @@ void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const flo
     if (!disponible) return;
     float l[3];
     Direccion_Luz_Local(id_luz, centro, l);
-    glColor4f(0.5f + 0.5f * difusa * ProdEscalar(l, x), 0.5f + 0.5f * difusa * ProdEscalar(l, y),
-              0.5f + 0.5f * difusa * ProdEscalar(l, z), 1.0f);
+    const float color[4] = {0.5f + 0.5f * difusa * ProdEscalar(l, x),
+                            0.5f + 0.5f * difusa * ProdEscalar(l, y),
+                            0.5f + 0.5f * difusa * ProdEscalar(l, z), 1.0f};
+    glActiveTexture(GL_TEXTURE0);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
 
 // The same coordinate on every unit in use.

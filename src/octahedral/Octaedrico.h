@@ -94,7 +94,7 @@ class c_atlas_octaedrico {
     bool hornea(t_horneado_celda hornea, void* datos);
 
     // Texturing (on three units for the blend or the relit drawing) and the alpha test that cuts
-    // the background; relit, lighting is off until desactiva.
+    // the background.
     void activa();
     void desactiva();
 

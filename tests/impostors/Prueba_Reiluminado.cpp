@@ -213,29 +213,27 @@ TEST_F(Reiluminado, RelitPictureMatchesOpenGLsLightingOfTheSphere) {
 
 TEST_F(Reiluminado, ActivaAndDesactivaLeaveLightingAndTheUnitsAsFound) {
     const float l[3] = {0.0f, 0.0f, 1.0f};
-    Pon_Luz(l, 0.2f, 1.0f);
-    c_reiluminado r;
-    r.id_albedo = ids[0];
-    r.id_normales = ids[1];
-    r.activa();
-    EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << "the primary colour carries the light";
-    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
-    GLint activa = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activa);
-    EXPECT_EQ(GL_TEXTURE0, activa);
-    r.desactiva();
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
-    for (int u = 0; u < 3; u++) {
-        glActiveTexture(GL_TEXTURE0 + u);
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << u;
+    for (bool iluminacion : {true, false}) {
+        Pon_Luz(l, 0.2f, 1.0f);
+        if (!iluminacion) glDisable(GL_LIGHTING);
+        c_reiluminado r;
+        r.id_albedo = ids[0];
+        r.id_normales = ids[1];
+        r.activa();
+        EXPECT_EQ(iluminacion, glIsEnabled(GL_LIGHTING) == GL_TRUE);
+        EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+        GLint activa = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activa);
+        EXPECT_EQ(GL_TEXTURE0, activa);
+        r.desactiva();
+        EXPECT_EQ(iluminacion, glIsEnabled(GL_LIGHTING) == GL_TRUE);
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        for (int u = 0; u < 3; u++) {
+            glActiveTexture(GL_TEXTURE0 + u);
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << u;
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
-    glActiveTexture(GL_TEXTURE0);
-    // Lighting that was off stays off.
-    glDisable(GL_LIGHTING);
-    r.activa();
-    r.desactiva();
-    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
 }
 
 //----------------------------------------------------------------------------------------------
