@@ -37,6 +37,11 @@ list(JOIN bibliotecas " " IMPOSTORES_PC_LIBS)
 # cmake --install --prefix) still describes itself.
 file(RELATIVE_PATH IMPOSTORES_PC_PREFIJO /prefijo/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefijo)
 string(REGEX REPLACE "/$" "" IMPOSTORES_PC_PREFIJO "${IMPOSTORES_PC_PREFIJO}")
+# Under X the frame controller uses Xlib itself.
+set(IMPOSTORES_PC_X11 "")
+if(TARGET X11::X11)
+  set(IMPOSTORES_PC_X11 " x11")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/impostores.pc.in ${PROJECT_BINARY_DIR}/impostores.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/impostores.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -3,14 +3,24 @@
 // The constructor brings SDL up and opens the window (Inicia_SDL_con_GL), then fills the
 // frame controller's defaults. Each frame is empieza() ... termina(); termina presents the frame,
 // reads the input and waits out the rest of the 40 ms period.
+//
+// Under X, a lost connection to the server (the server ended, the window killed) ends the
+// process at once with one line and status 1, and a video driver that shows no window (SDL 2's
+// offscreen and dummy drivers, where sdl12-compat falls back when no display opens) counts as a
+// video mode that cannot be had.
+//
+// Needs: SDL 1.2, OpenGL 1.x with GLU, the image module (Lee_Imagen, getpixel), Xlib under X.
 #include "SDL_con_OpenGL.h"
 #include "Camara.h"
 #include "Archivo_Imagen.h"
+#include "Mirror.h"
 
 #include <SDL/SDL_opengl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +30,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(IMPOSTORES_X11)
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -28,6 +42,17 @@
 static const char* const RUTA_ICONO = "Imagen/Icono/Icono.png";
 static const char* const TITULO_VENTANA = "Quelvaro.";
 static const Uint32 PERIODO_FRAME_MS = 40;
+
+// The largest icon a window manager draws. A larger picture is handed over scaled down to it: SDL
+// 2 sends the icon to the X server in one request, which the server refuses from 2048 by 2048.
+static const int LADO_MAXIMO_ICONO = 256;
+
+static const char* const FALLA_MODO = "No se pudo iniciar el modo de pantalla: ";
+static const char* const CONEXION_PERDIDA = "Se perdio la conexion con la pantalla: ";
+
+// SDL 2's video drivers that draw into memory alone; sdl12-compat falls back to them when no
+// display can be opened, and the program would run for ever with no window anyone can see.
+static const char* const DRIVERS_SIN_VENTANA[] = {"offscreen", "dummy"};
 
 // Free memory kept at the top of the heap before any is returned to the system: more than the
 // renderer frees within a frame (a few megabytes, measured by bench_frame).
@@ -77,6 +102,15 @@ static void Abre_Descriptores_Estandar() {
     }
 }
 
+// A diagnostic written into a pipe that nobody reads any more (2>&1 | head -1) would end the run
+// by SIGPIPE; ignored, the write only fails. A program that set its own disposition keeps it.
+static void Ignora_Tubos_Cerrados() {
+    struct sigaction actual;
+    if (sigaction(SIGPIPE, NULL, &actual) != 0) return;
+    if ((actual.sa_flags & SA_SIGINFO) == 0 && actual.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
+}
+
 // Bits set in a channel mask.
 static int Bits_Mascara(Uint32 mascara) {
     int bits = 0;
@@ -100,6 +134,114 @@ static void Evita_DirectColor_Profundo(const SDL_PixelFormat* formato) {
 #endif
 }
 
+#if defined(IMPOSTORES_X11)
+// The program's X windows once the window is open: the one drawn into and, with classic SDL,
+// the one around it that the window manager gets.
+static Window ventanas_propias[2] = {0, 0};
+
+// Where X protocol errors went before: Xlib's handler, which prints them and ends the process.
+static int (*error_x_previo)(Display*, XErrorEvent*) = NULL;
+
+// The display is lost to the program: one line, and the process ends at once. Xlib's own handler
+// would call exit(), whose SDL_Quit then waits on the dead connection for ever under SDL 2, or
+// prints its error again on classic SDL: with no display left there is nothing to shut down.
+static void Pantalla_Perdida(Display* pantalla) {
+    fprintf(stderr, "%s%s\n", CONEXION_PERDIDA, DisplayString(pantalla));
+    fflush(stderr);
+    _exit(1);
+}
+
+// Xlib calls this when the connection to the X server is lost, and it must not return.
+static int Conexion_X_Perdida(Display* pantalla) {
+    Pantalla_Perdida(pantalla);
+    return 0;
+}
+
+// Xlib calls this for an X protocol error. One about the program's own window means the window
+// was destroyed from outside (xkill closes one of classic SDL's two connections, and the other
+// then draws into a window that is gone); any other error goes where it went before.
+static int Error_X(Display* pantalla, XErrorEvent* error) {
+    for (Window ventana : ventanas_propias)
+        if (ventana != 0 && error->resourceid == ventana) Pantalla_Perdida(pantalla);
+    return error_x_previo != NULL ? error_x_previo(pantalla, error) : 0;
+}
+#endif
+
+// Has a lost display end the process. Set before SDL_Init: classic SDL installs its own handlers
+// there and hands on to these what it does not handle itself.
+static void Vigila_Conexion_Pantalla() {
+#if defined(IMPOSTORES_X11)
+    XSetIOErrorHandler(Conexion_X_Perdida);
+    error_x_previo = XSetErrorHandler(Error_X);
+#endif
+}
+
+// Records the windows that Error_X watches, once SDL has opened them.
+static void Vigila_Ventana() {
+#if defined(IMPOSTORES_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    ventanas_propias[0] = info.info.x11.window;
+    ventanas_propias[1] = info.info.x11.wmwindow;
+#endif
+}
+
+// Whether SDL's video driver is one that shows no window.
+static bool Driver_Sin_Ventana() {
+    char nombre[32];
+    if (SDL_VideoDriverName(nombre, sizeof nombre) == NULL) return false;
+    for (const char* sin_ventana : DRIVERS_SIN_VENTANA)
+        if (strcmp(nombre, sin_ventana) == 0) return true;
+    return false;
+}
+
+// The mean of the icon's pixels from (x0, y0) to (x1, y1), excluded, as a pixel of destino; the
+// colours weighed by their alpha, so that transparent pixels lend the edge no colour.
+static Uint32 Media_Icono(SDL_Surface* icono, int x0, int y0, int x1, int y1,
+                          const SDL_PixelFormat* destino) {
+    double suma[4] = {0, 0, 0, 0};
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(getpixel(icono, x, y), icono->format, &r, &g, &b, &a);
+            suma[0] += r * a;
+            suma[1] += g * a;
+            suma[2] += b * a;
+            suma[3] += a;
+        }
+    }
+    const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+    const double alfa = suma[3] > 0 ? suma[3] : 1;
+    return SDL_MapRGBA(
+        destino, static_cast<Uint8>(suma[0] / alfa + 0.5), static_cast<Uint8>(suma[1] / alfa + 0.5),
+        static_cast<Uint8>(suma[2] / alfa + 0.5), static_cast<Uint8>(suma[3] / n + 0.5));
+}
+
+// The icon as the window system gets it: the picture itself when it fits LADO_MAXIMO_ICONO, or
+// a copy scaled down to it with its shape kept, each pixel the mean of those it covers. NULL
+// when the copy cannot be made. The surface returned is the caller's.
+static SDL_Surface* Icono_Para_Ventana(SDL_Surface* icono) {
+    const int lado = icono->w > icono->h ? icono->w : icono->h;
+    if (lado <= LADO_MAXIMO_ICONO) return icono;
+    // A very thin picture keeps at least one pixel across.
+    const int ancho = std::max(1, icono->w * LADO_MAXIMO_ICONO / lado);
+    const int alto = std::max(1, icono->h * LADO_MAXIMO_ICONO / lado);
+    SDL_Surface* copia = SDL_CreateRGBSurface(SDL_SWSURFACE, ancho, alto, 32, MASCARA_ROJO,
+                                              MASCARA_VERDE, MASCARA_AZUL, MASCARA_ALFA);
+    if (copia == NULL) return NULL;
+    for (int y = 0; y < alto; y++) {
+        const int y0 = static_cast<int>(static_cast<long>(y) * icono->h / alto);
+        const int y1 = static_cast<int>(static_cast<long>(y + 1) * icono->h / alto);
+        for (int x = 0; x < ancho; x++) {
+            const int x0 = static_cast<int>(static_cast<long>(x) * icono->w / ancho);
+            const int x1 = static_cast<int>(static_cast<long>(x + 1) * icono->w / ancho);
+            setpixel(copia, x, y, Media_Icono(icono, x0, y0, x1, y1, copia->format));
+        }
+    }
+    return copia;
+}
+
 // Writes a start-up failure line and ends the process; SDL_Quit runs from atexit.
 static void Falla_Inicio(const char* mensaje, const char* detalle) {
     fprintf(stderr, "%s%s\n", mensaje, detalle);
@@ -110,8 +252,10 @@ static void Falla_Inicio(const char* mensaje, const char* detalle) {
 // Brings SDL up and opens the OpenGL window, in the order the window system expects.
 void Inicia_SDL_con_GL() {
     Abre_Descriptores_Estandar();
+    Ignora_Tubos_Cerrados();
     // Registered before SDL_Init so that every exit below shuts SDL down too.
     atexit(SDL_Quit);
+    Vigila_Conexion_Pantalla();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0)
         Falla_Inicio("No se pudo iniciar la libreria SDL: ", SDL_GetError());
@@ -136,10 +280,12 @@ void Inicia_SDL_con_GL() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
 
+    // A window nobody can see is a video mode the program cannot get.
+    if (Driver_Sin_Ventana()) Falla_Inicio(FALLA_MODO, "no display to open a window on");
     c_sdl_con_opengl::pantalla =
         SDL_SetVideoMode(ANCHO_VENTANA, ALTO_VENTANA, profundidad, banderas);
-    if (c_sdl_con_opengl::pantalla == NULL)
-        Falla_Inicio("No se pudo iniciar el modo de pantalla: ", SDL_GetError());
+    if (c_sdl_con_opengl::pantalla == NULL) Falla_Inicio(FALLA_MODO, SDL_GetError());
+    Vigila_Ventana();
 
     SDL_WM_SetCaption(TITULO_VENTANA, NULL);
 
@@ -148,8 +294,10 @@ void Inicia_SDL_con_GL() {
 
     // The icon is mandatory; the message names the path, not the library's error.
     SDL_Surface* icono = Lee_Imagen(RUTA_ICONO, IMAGEN_SUPERFICIE, NULL);
-    if (icono == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
-    SDL_WM_SetIcon(icono, NULL);
+    SDL_Surface* para_ventana = icono != NULL ? Icono_Para_Ventana(icono) : NULL;
+    if (para_ventana == NULL) Falla_Inicio("No se pudo cargar: ", RUTA_ICONO);
+    SDL_WM_SetIcon(para_ventana, NULL);
+    if (para_ventana != icono) SDL_FreeSurface(para_ventana);
     SDL_FreeSurface(icono);
 }
 

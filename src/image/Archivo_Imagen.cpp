@@ -9,11 +9,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// A picture may take this much memory decoded (at 4 bytes a pixel, the most SDL_image hands
+// over) whatever its file's size: 8192 by 8192 pixels.
+static const double BYTES_SIEMPRE_ADMITIDOS = 256.0 * 1024 * 1024;
+
+// Beyond it, decoded bytes per byte of file that no picture reaches: PNG's deflate packs at most
+// 1032 to 1, a JPEG far less. A header that claims more describes pixels the file does not hold.
+static const double PROPORCION_MAXIMA = 4096.0;
 
 //----------------------------------------------------------------------------------------------
 // Header readers
 //----------------------------------------------------------------------------------------------
+
+// What a file's header says: its size, and whether its pixels are CMYK.
+struct t_cabecera_imagen {
+    int ancho;
+    int alto;
+    bool cmyk;
+};
 
 // A big-endian number of 2 or 4 bytes.
 static long Mayor_Primero(const unsigned char* b, int bytes) {
@@ -100,15 +122,14 @@ static bool Cabecera_JPEG(FILE* f, t_cabecera_imagen& c) {
     }
 }
 
-bool Lee_Cabecera(const char* ruta, t_cabecera_imagen& cabecera) {
+// The size (and CMYK) from the header of a PNG, JPEG or BMP file, read from its start; false for
+// other formats and damaged headers.
+static bool Lee_Cabecera(FILE* f, t_cabecera_imagen& cabecera) {
     cabecera = t_cabecera_imagen{0, 0, false};
-    FILE* f = fopen(ruta, "rb");
-    if (f == NULL) return false;
     unsigned char b[32];
     const size_t n = fread(b, 1, sizeof b, f);
-    bool leida = Cabecera_PNG(b, n, cabecera) || Cabecera_BMP(b, n, cabecera);
-    if (!leida && n >= 2 && b[0] == 0xFF && b[1] == 0xD8) leida = Cabecera_JPEG(f, cabecera);
-    fclose(f);
+    const bool leida = Cabecera_PNG(b, n, cabecera) || Cabecera_BMP(b, n, cabecera);
+    if (!leida && n >= 2 && b[0] == 0xFF && b[1] == 0xD8) return Cabecera_JPEG(f, cabecera);
     return leida;
 }
 
@@ -140,46 +161,103 @@ static bool Es_Potencia_De_Dos(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-bool Textura_Admitida(int ancho, int alto) {
+// Whether no side exceeds GL_MAX_TEXTURE_SIZE.
+static bool Lados_Admitidos(int ancho, int alto) {
     GLint maximo = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
-    if (ancho < 1 || alto < 1 || ancho > maximo || alto > maximo) return false;
+    return ancho >= 1 && alto >= 1 && ancho <= maximo && alto <= maximo;
+}
+
+bool Textura_Admitida(int ancho, int alto) {
+    if (!Lados_Admitidos(ancho, alto)) return false;
     return (Es_Potencia_De_Dos(ancho) && Es_Potencia_De_Dos(alto)) || Admite_Lados_Cualesquiera();
+}
+
+// Whether the driver takes a picture of that size for destino; a surface for SDL has no limit.
+static bool Tamano_Admitido(int ancho, int alto, t_destino_imagen destino) {
+    switch (destino) {
+    case IMAGEN_TEXTURA:
+        return Textura_Admitida(ancho, alto);
+    case IMAGEN_TEXTURA_ESCALADA:
+        // GLU rescales sides that are not powers of two, but decodes the picture whole first.
+        return Lados_Admitidos(ancho, alto);
+    case IMAGEN_SUPERFICIE:
+        break;
+    }
+    return true;
 }
 
 //----------------------------------------------------------------------------------------------
 // Reading
 //----------------------------------------------------------------------------------------------
 
-bool Es_Archivo_Regular(const char* ruta) {
-    struct stat datos;
-    return stat(ruta, &datos) == 0 && S_ISREG(datos.st_mode);
+// Whether the size a header claims is more than the file could hold (see the constants).
+static bool Tamano_Absurdo(const t_cabecera_imagen& cabecera, off_t bytes_archivo) {
+    const double decodificada = 4.0 * cabecera.ancho * cabecera.alto;
+    return decodificada > BYTES_SIEMPRE_ADMITIDOS &&
+           decodificada > PROPORCION_MAXIMA * static_cast<double>(bytes_archivo);
 }
 
-// What can be told from the file before it is decoded; IMAGEN_LEIDA when nothing stands against
-// decoding it.
-static t_falla_imagen Comprueba_Archivo(const char* ruta, t_destino_imagen destino) {
-    if (!Es_Archivo_Regular(ruta)) return IMAGEN_ILEGIBLE;
+// What can be told from the open file before it is decoded; IMAGEN_LEIDA when nothing stands
+// against decoding it.
+static t_falla_imagen Comprueba_Archivo(FILE* f, off_t bytes_archivo, t_destino_imagen destino) {
     t_cabecera_imagen cabecera;
-    if (destino == IMAGEN_SUPERFICIE || !Lee_Cabecera(ruta, cabecera)) return IMAGEN_LEIDA;
-    if (destino == IMAGEN_TEXTURA && !Textura_Admitida(cabecera.ancho, cabecera.alto))
+    if (!Lee_Cabecera(f, cabecera)) return IMAGEN_LEIDA;
+    if (Tamano_Absurdo(cabecera, bytes_archivo) ||
+        !Tamano_Admitido(cabecera.ancho, cabecera.alto, destino))
         return IMAGEN_ILEGIBLE;
     return cabecera.cmyk ? IMAGEN_NO_RGB : IMAGEN_LEIDA;
 }
 
+// The file at ruta opened for reading if it is a regular file, with its size; NULL otherwise.
+// The name is opened once, without blocking, and the opened file is what is checked: a name
+// that turns from a regular file into a FIFO between a check and an open cannot hang the
+// start-up in open().
+static FILE* Abre_Regular(const char* ruta, off_t* bytes) {
+    const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return NULL;
+    struct stat datos;
+    FILE* f = NULL;
+    if (fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode)) f = fdopen(fd, "rb");
+    if (f == NULL) {
+        close(fd);
+        return NULL;
+    }
+    *bytes = datos.st_size;
+    return f;
+}
+
+// The picture decoded from the open file by SDL_image, which takes the file over. The name's
+// extension tells the formats without a signature apart, as IMG_Load does.
+static SDL_Surface* Decodifica(FILE* f, const char* ruta) {
+    SDL_RWops* flujo = SDL_RWFromFP(f, 1);
+    if (flujo == NULL) {
+        fclose(f);
+        return NULL;
+    }
+    const char* punto = strrchr(ruta, '.');
+    std::string extension = punto != NULL ? punto + 1 : "";
+    return IMG_LoadTyped_RW(flujo, 1, punto != NULL ? &extension[0] : NULL);
+}
+
 SDL_Surface* Lee_Imagen(const char* ruta, t_destino_imagen destino, t_falla_imagen* falla) {
-    t_falla_imagen motivo = Comprueba_Archivo(ruta, destino);
+    off_t bytes = 0;
+    FILE* f = Abre_Regular(ruta, &bytes);
+    t_falla_imagen motivo = f != NULL ? Comprueba_Archivo(f, bytes, destino) : IMAGEN_ILEGIBLE;
     SDL_Surface* imagen = NULL;
-    if (motivo == IMAGEN_LEIDA) {
-        imagen = IMG_Load(ruta);
+    if (motivo == IMAGEN_LEIDA && fseek(f, 0, SEEK_SET) == 0) {
+        imagen = Decodifica(f, ruta);
+        f = NULL;
         // A format whose header is not read here is held against the driver once decoded.
-        if (imagen != NULL && destino == IMAGEN_TEXTURA &&
-            !Textura_Admitida(imagen->w, imagen->h)) {
+        if (imagen != NULL && !Tamano_Admitido(imagen->w, imagen->h, destino)) {
             SDL_FreeSurface(imagen);
             imagen = NULL;
         }
         if (imagen == NULL) motivo = IMAGEN_ILEGIBLE;
+    } else if (motivo == IMAGEN_LEIDA) {
+        motivo = IMAGEN_ILEGIBLE;
     }
+    if (f != NULL) fclose(f);
     if (falla != NULL) *falla = motivo;
     return imagen;
 }

@@ -149,9 +149,10 @@ TEST(Vectores, DotProductAndLengthMatchWhatNormaliseDividesBy) {
         float v[3];
         std::memcpy(v, k.a, sizeof v);
         Normaliza(v);
-        if (l > 0)
+        if (l > 0) {
             for (int i = 0; i < 3; i++)
                 EXPECT_EQ(k.a[i] / l, v[i]) << "component " << i;
+        }
     }
 }
 

@@ -123,6 +123,11 @@ void c_entrada_x::cierra() {
     sincroniza();
 }
 
+void c_entrada_x::mata() {
+    XKillClient(pantalla, ventana);
+    XSync(pantalla, False);
+}
+
 void c_entrada_x::sincroniza() {
     XSync(pantalla, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(RETARDO_EVENTOS_MS));

@@ -41,6 +41,8 @@ class c_entrada_x {
     void foco(bool en_ventana);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void cierra();
+    // Closes the connection of the window's program from the server's side, as xkill does.
+    void mata();
     // Waits until the X server has handled every request sent so far, and a little more so
     // that the events it generated have reached the program's connection.
     void sincroniza();

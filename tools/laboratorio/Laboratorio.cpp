@@ -97,8 +97,9 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
 // Resources
 //----------------------------------------------------------------------------------------------
 
-// Bakes the side and top views of one kind into its slots (and PNG files).
-void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
+// Bakes the side and top views of one kind into its slots (and PNG files); false when a file
+// could not be written.
+bool Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     c_horneador lado, arriba;
     lado.ancho = lado.alto = arriba.ancho = arriba.alto = lab.lado_imagen;
     lado.luz = arriba.luz = lab.luz;
@@ -112,10 +113,9 @@ void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     const unsigned int lista = lab.arboles[tipo]->lista;
     if (lado.hornea(lista)) lado.sube(lab.imagenes[2 * tipo]);
     if (arriba.hornea(lista)) arriba.sube(lab.imagenes[2 * tipo + 1]);
-    if (!prefijo.empty()) {
-        Escribe_PNG_Horneado(lado, (prefijo + "_lado.png").c_str());
-        Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str());
-    }
+    if (prefijo.empty()) return true;
+    const bool lado_escrito = Escribe_PNG_Horneado(lado, (prefijo + "_lado.png").c_str());
+    return Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str()) && lado_escrito;
 }
 
 // Copies three floats; the fourth component of the destination is left as it is.

@@ -79,8 +79,9 @@ struct t_laboratorio {
 void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl);
 
 // Bakes one kind's side and top views again into its slots, and to PNG files when prefijo is
-// not empty (prefijo + "_lado.png", prefijo + "_arriba.png").
-void Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo = "");
+// not empty (prefijo + "_lado.png", prefijo + "_arriba.png"); false when a file could not be
+// written.
+bool Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo = "");
 
 // Releases the trees, the leaf picture, the pictures, the square, the material and the light.
 void Cierra_Laboratorio(t_laboratorio& lab);

@@ -4,18 +4,21 @@
 // asserts nothing: it is a measurement, not a test.
 //
 // Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas | --luz]. Runs from the run
-// directory. Writes
-// into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
-// and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
-// strips of telling views (truth beside every technique) and the three true trees. With
+// directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one
+// line per field size and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the
+// baked pictures, the strips of telling views (truth beside every technique) and the three true
+// trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
-// --vistas the views alone (everything but coste.tsv). Every run but --coste and --rapido also
-// measures the pre-lit and the relit atlas under a light circling as in the demonstration's
-// modes 6 and 7 (luz.tsv, and their cost on the larger fields in coste_luz.tsv); --luz does that
-// alone.
+// --vistas the views alone (everything but coste.tsv and coste_luz.tsv). Every run but --coste
+// and --rapido also measures the pre-lit and the relit atlas under a light circling as in the
+// demonstration's modes 6 and 7 (luz.tsv, and their cost on the larger fields in coste_luz.tsv);
+// --luz does that alone. A bad command line or folder is refused before any work with status 2;
+// SIGINT and SIGTERM stop the run at once, leaving every file it wrote whole; a file that cannot be
+// written ends the run with status 1 (Ordenes_Laboratorio).
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
+#include "Ordenes_Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
 #include "Luces.h"
 #include "SDL_con_OpenGL.h"
@@ -27,7 +30,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 //----------------------------------------------------------------------------------------------
@@ -78,6 +80,13 @@ static const int HUECO_TIRA = 4; // white pixels between the pictures of a strip
 //----------------------------------------------------------------------------------------------
 // Pictures
 //----------------------------------------------------------------------------------------------
+
+// Writes a picture as a PNG with a stop held off until it is whole; a picture that cannot be
+// written ends the run.
+static void Escribe_Entera(const std::string& ruta, const t_imagen& imagen) {
+    c_escritura_entera entera;
+    Comprueba_Escritura(Escribe_PNG(ruta, imagen), ruta);
+}
 
 // A window capture laid over the background, cropped to a centred square (the whole window for
 // a walk) and shrunk by an integer factor, top row first.
@@ -165,11 +174,8 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
     for (const t_vista& v : Vistas_Paseo())
         vistas.push_back(v);
 
-    FILE* f = fopen((dir + "/medidas.tsv").c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/medidas.tsv\n", dir.c_str());
-        return;
-    }
+    const std::string ruta_medidas = dir + "/medidas.tsv";
+    FILE* f = Abre_Informe(ruta_medidas);
     fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\terror_rms_comun\t"
                "union\n");
     std::vector<t_resumen> resumen(tecnicas.size());
@@ -191,10 +197,10 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
                     m.error_rms, m.error_rms_comun, m.union_pixeles);
             if (tira) paneles.push_back(Panel(otra, v.tipo < 0, factor));
         }
-        if (tira) Escribe_PNG(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
+        if (tira) Escribe_Entera(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
         if ((i + 1) % 100 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
     }
-    fclose(f);
+    Cierra_Informe(f, ruta_medidas);
     printf("%zu views; mean and worst over all of them:\n", vistas.size());
     printf("%-8s %9s %9s %9s %9s\n", "", "IoU", "worst", "RMS", "worst");
     for (size_t k = 1; k < tecnicas.size(); k++) {
@@ -225,11 +231,8 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<const t_tecnica*>&
         }
     }
 
-    FILE* f = fopen((dir + "/" + archivo).c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/%s\n", dir.c_str(), archivo);
-        return;
-    }
+    const std::string ruta_coste = dir + "/" + archivo;
+    FILE* f = Abre_Informe(ruta_coste);
     fprintf(f, "tecnica\tarboles\tms_frame\tms_cpu\n");
     printf("\nleast ms of a frame (processor ms) by trees in the field:\n%-8s", "");
     for (const t_campo* c : campos)
@@ -245,7 +248,7 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<const t_tecnica*>&
         }
         printf("\n");
     }
-    fclose(f);
+    Cierra_Informe(f, ruta_coste);
 }
 
 // The fields at least this many trees a side, or all but the largest for a quick look.
@@ -264,9 +267,10 @@ static const t_tecnica* Fila(const std::vector<t_tecnica>& tecnicas, const char*
 }
 
 // The pre-lit and relit rows against the truth under every position of the circling light, then
-// their cost on the larger fields under the first; writes luz.tsv and coste_luz.tsv, prints both.
+// (con_coste) their cost on the larger fields under the fixed light; writes luz.tsv and
+// coste_luz.tsv, prints both.
 static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
-                              const std::string& dir) {
+                              const std::string& dir, bool con_coste) {
     std::vector<const t_tecnica*> filas;
     for (const auto& p : PAREJAS_LUZ)
         for (const char* nombre : p)
@@ -283,11 +287,8 @@ static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& 
     for (const t_tecnica* t : filas)
         for (int tipo = 0; tipo < TIPOS_ARBOL_3D; tipo++)
             Captura_Vista(lab, Vistas_Orbita(tipo, 0.0f)[0], *t, otra);
-    FILE* f = fopen((dir + "/luz.tsv").c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/luz.tsv\n", dir.c_str());
-        return;
-    }
+    const std::string ruta_luz = dir + "/luz.tsv";
+    FILE* f = Abre_Informe(ruta_luz);
     fprintf(f, "luz\ttipo\televacion\tazimut\ttecnica\tiou\terror_rms\terror_rms_comun\n");
     float fija[4];
     std::copy(lab.luz->posicion, lab.luz->posicion + 4, fija);
@@ -314,7 +315,7 @@ static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& 
             }
         }
     }
-    fclose(f);
+    Cierra_Informe(f, ruta_luz);
     printf("\nCircling light (%d positions %g degrees up), %zu views each; colour RMS where both "
            "cover:\n%-8s %9s %9s %9s\n",
            POSICIONES_LUZ, ALTURA_LUZ_GRADOS, vistas.size(), "", "IoU", "RMS", "worst");
@@ -324,18 +325,19 @@ static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& 
 
     // The cost under the fixed light.
     std::copy(fija, fija + 4, lab.luz->posicion);
-    Mide_Costes(lab, filas, Campos(LADO_MINIMO_COSTE_LUZ, false), dir, "coste_luz.tsv");
+    if (con_coste)
+        Mide_Costes(lab, filas, Campos(LADO_MINIMO_COSTE_LUZ, false), dir, "coste_luz.tsv");
 }
 
 // The rows of the table with their fixed costs.
 static void Escribe_Tecnicas(const std::vector<t_tecnica>& tecnicas, const std::string& dir) {
-    FILE* f = fopen((dir + "/tecnicas.tsv").c_str(), "w");
-    if (f == nullptr) return;
+    const std::string ruta = dir + "/tecnicas.tsv";
+    FILE* f = Abre_Informe(ruta);
     fprintf(f, "tecnica\ttriangulos\tbytes_textura\tdescripcion\n");
     for (const t_tecnica& t : tecnicas)
         fprintf(f, "%s\t%.1f\t%.0f\t%s\n", t.nombre.c_str(), t.triangulos, t.bytes_textura,
                 t.descripcion.c_str());
-    fclose(f);
+    Cierra_Informe(f, ruta);
 }
 
 // The three true trees side by side, for the README.
@@ -351,22 +353,18 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
         Captura_Vista(lab, v, verdad, rgba);
         paneles.push_back(Panel(rgba, false, 2));
     }
-    Escribe_PNG(dir + "/imagenes/arboles.png", Tira(paneles));
+    Escribe_Entera(dir + "/imagenes/arboles.png", Tira(paneles));
 }
 
 int main(int argc, char* argv[]) {
-    const std::string opcion = argc == 3 ? argv[2] : "";
-    if (argc < 2 || argc > 3 ||
-        (argc == 3 && opcion != "--rapido" && opcion != "--coste" && opcion != "--vistas" &&
-         opcion != "--luz")) {
-        fprintf(stderr, "uso: %s DIRECTORIO [--rapido | --coste | --vistas | --luz]\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
-    const bool rapido = opcion == "--rapido", solo_coste = opcion == "--coste";
-    const bool solo_vistas = opcion == "--vistas", solo_luz = opcion == "--luz";
-    mkdir(dir.c_str(), 0755);
-    mkdir((dir + "/imagenes").c_str(), 0755);
+    t_ordenes ordenes;
+    if (!Lee_Ordenes(argc, argv, ordenes) || !Prepara_Salida(ordenes.dir)) return ESTADO_USO;
+    const std::string& dir = ordenes.dir;
+    const bool rapido = ordenes.rapido, solo_coste = ordenes.solo_coste;
+    const bool solo_vistas = ordenes.solo_vistas, solo_luz = ordenes.solo_luz;
+    // Before SDL starts, which would otherwise turn the two signals into a quit event that
+    // nothing here reads.
+    Para_Con_Senales();
 
     // As the demonstration starts, so that the costs are the program's.
     Retiene_Memoria_Libre();
@@ -379,14 +377,20 @@ int main(int argc, char* argv[]) {
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
     if (solo_luz) {
-        Mide_Luz_Circular(lab, tecnicas, dir);
+        Mide_Luz_Circular(lab, tecnicas, dir, true);
     } else if (!solo_coste) {
-        for (int t = 0; t < TIPOS_ARBOL_3D; t++)
-            Hornea_Imagenes(lab, t, dir + "/imagenes/arbol_" + std::to_string(t + 1));
+        for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+            const std::string prefijo = dir + "/imagenes/arbol_" + std::to_string(t + 1);
+            c_escritura_entera entera;
+            Comprueba_Escritura(Hornea_Imagenes(lab, t, prefijo), prefijo + "_*.png");
+        }
         Retrata_Arboles(lab, tecnicas[0], dir);
         Mide_Vistas(lab, tecnicas, dir, rapido);
-        Escribe_Refrescos(por_vista, dir);
-        if (!rapido) Mide_Luz_Circular(lab, tecnicas, dir);
+        {
+            c_escritura_entera entera;
+            Comprueba_Escritura(Escribe_Refrescos(por_vista, dir), dir + "/dinamicas.tsv");
+        }
+        if (!rapido) Mide_Luz_Circular(lab, tecnicas, dir, !solo_vistas);
     }
     if (!solo_vistas && !solo_luz) {
         std::vector<const t_tecnica*> todas;

@@ -347,12 +347,9 @@ void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
 }
 
 // One line per dynamic row, in the file and on standard output.
-void Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir) {
+bool Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir) {
     FILE* f = fopen((dir + "/dinamicas.tsv").c_str(), "w");
-    if (f == nullptr) {
-        fprintf(stderr, "laboratorio: no se pudo escribir %s/dinamicas.tsv\n", dir.c_str());
-        return;
-    }
+    if (f == nullptr) return false;
     fprintf(f, "tecnica\tumbral\tfotogramas\trefrescos\tpor_fotograma\tmaximo\n");
     printf("\nDynamic impostors in the walk (%.2f units a frame, at most %d bakes a frame):\n",
            PASO_FOTOGRAMA, PRESUPUESTO);
@@ -366,7 +363,8 @@ void Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir) {
                static_cast<int>(d->umbral), d->fotogramas_paseo, d->refrescos_paseo, media,
                d->maximo_paseo);
     }
-    fclose(f);
+    const bool error = ferror(f) != 0;
+    return fclose(f) == 0 && !error;
 }
 
 // Pictures and rows released, the atlases last.

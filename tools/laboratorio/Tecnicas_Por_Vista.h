@@ -33,8 +33,9 @@ void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas);
 
 // Writes dinamicas.tsv into dir (the bakes per frame of each dynamic row in the walk, and the
-// texture memory its pictures take there) and prints it.
-void Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir);
+// texture memory its pictures take there) and prints it; false when the file could not be
+// written.
+bool Escribe_Refrescos(const t_tecnicas_por_vista& t, const std::string& dir);
 
 // Releases the atlases and the dynamic rows' pictures.
 void Cierra_Tecnicas_Por_Vista(t_tecnicas_por_vista& t);
