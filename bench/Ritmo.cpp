@@ -11,7 +11,9 @@
 // share of one core, and the drawing and processor time of the frames of each mode. When the
 // environment variable IMPOSTORES_LANZAMIENTO_NS holds the wall-clock time (nanoseconds since the
 // epoch) at which the program was launched, the start-up is also given from the launch, so that
-// loading the program and its libraries counts. Nothing is asserted.
+// loading the program and its libraries counts. The processor time of the process up to the end
+// of its first frame is given too: the start-up's own work, which waits for a core on a shared
+// machine do not count. Nothing is asserted.
 #include "Soporte_Bench.h"
 
 #include "Entrada_X.h"
@@ -118,6 +120,7 @@ int main(int argc, char* argv[]) {
     const t_reloj::time_point t = t_reloj::now();
     Frame(d, ms);
     t_reloj::time_point fin = t_reloj::now();
+    const double cpu_hasta_primer_frame = Cpu_Ms();
     const double espera_primera = Tarde(*d.sdl) ? 0.0 : d.sdl->t_espera;
     const double hasta_primer_frame = montaje + Ms(t, fin) - espera_primera;
     // The set-up and the first frame as above, after loading: the pointer's placement between
@@ -166,6 +169,7 @@ int main(int argc, char* argv[]) {
     printf("  \"hasta_primer_frame_ms\": %.1f,\n", hasta_primer_frame);
     if (desde_lanzamiento >= 0) printf("  \"desde_lanzamiento_ms\": %.1f,\n", desde_lanzamiento);
     printf("  \"montaje_ms\": %.1f,\n", montaje);
+    printf("  \"cpu_hasta_primer_frame_ms\": %.1f,\n", cpu_hasta_primer_frame);
     printf("  \"periodo_medio_ms\": %.3f,\n", Media(periodos));
     printf("  \"periodo_medio_ticks_ms\": %.3f,\n", Media(periodos_ticks));
     printf("  \"periodo_mediana_ms\": %.3f,\n", Percentil(periodos, 0.5));

@@ -11,15 +11,28 @@
 // pre-lit pictures keep the light they were baked under. Escape or closing the window quits,
 // leaving a frame of what was shown at that moment in "Visor_Arboles.BMP".
 //
+// Usage: visor_arboles [--atlas ATLAS.json [--modelo MODEL]]. With an atlas written by
+// impostores-hornea, its impostor stands in front of the field, left of centre, and the model
+// it was baked from, when given, stands right of centre at the same size, both scaled so that
+// the sphere the atlas was framed on has the radius of the demonstration's trees (1).
+//
 // Needs: the frame controller, the font, the laboratory (trees, baked pictures, techniques), the
-// demonstration's scene (its ground and light); runs from the run directory.
+// demonstration's scene (its ground and light), the octahedral atlas files and the baking
+// command's model reader; runs from the run directory.
+#include "Archivo_Atlas.h"
 #include "Escena.h"
 #include "Fuentes_Bitmap.h"
 #include "Laboratorio.h"
+#include "Modelo.h"
+#include "Octaedrico.h"
 #include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_opengl.h>
+
+#include <cstdio>
+#include <cstring>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -39,6 +52,10 @@ static const int MODO_LUZ_CIRCULAR = 6;
 // The demonstration's starting camera.
 static const float OJO[3] = {0.0f, 3.0f, 10.0f};
 
+// Where a loaded atlas and its model stand: in front of the field, in the starting view.
+static const float POSICION_ATLAS[3] = {-1.2f, 1.0f, 6.0f};
+static const float POSICION_MODELO[3] = {1.2f, 1.0f, 6.0f};
+
 //----------------------------------------------------------------------------------------------
 // Module state
 //----------------------------------------------------------------------------------------------
@@ -52,6 +69,12 @@ static int pulsaciones_luz = 0;
 //----------------------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------------------
+
+// An atlas given on the command line, and its model; both null when none was given.
+struct t_atlas_visor {
+    c_atlas_octaedrico* atlas = nullptr;
+    c_modelo* modelo = nullptr;
+};
 
 // SDL's event filter: counts the presses of the technique and light keys and lets every event
 // through.
@@ -77,24 +100,84 @@ static const char* Leyenda(const t_tecnica& tecnica) {
     return tecnica.leyenda.empty() ? LEYENDA_VERDAD : tecnica.leyenda.c_str();
 }
 
+// Moves to donde and scales the atlas's sphere (about its centre) to radius 1.
+static void Coloca(const c_atlas_octaedrico& a, const float* donde) {
+    glTranslatef(donde[0], donde[1], donde[2]);
+    glScalef(1.0f / a.medio_lado, 1.0f / a.medio_lado, 1.0f / a.medio_lado);
+    glTranslatef(-a.centro[0], -a.centro[1], -a.centro[2]);
+}
+
+// The loaded atlas's impostor and, when given, its model beside it.
+static void Dibuja_Atlas(const t_atlas_visor& v) {
+    if (v.atlas == nullptr) return;
+    glPushMatrix();
+    Coloca(*v.atlas, POSICION_ATLAS);
+    v.atlas->activa();
+    v.atlas->dibuja();
+    v.atlas->desactiva();
+    glPopMatrix();
+    if (v.modelo == nullptr) return;
+    glPushMatrix();
+    Coloca(*v.atlas, POSICION_MODELO);
+    // The model's normals are scaled with it.
+    glPushAttrib(GL_ENABLE_BIT);
+    glEnable(GL_NORMALIZE);
+    glCallList(v.modelo->lista);
+    glPopAttrib();
+    glPopMatrix();
+}
+
 // One frame: light and ground as the demonstration has them (its fixed light in the first mode,
-// or circling), the field, the names.
+// or circling), the field, a loaded atlas and its model, the names.
 static void Dibuja_Frame(t_laboratorio& lab, t_escena& escena, c_fuente_bitmap* fuente,
-                         const t_tecnica& tecnica) {
+                         const t_tecnica& tecnica, const t_atlas_visor& atlas) {
     lab.sdl->empieza();
     // Pictures baked for this frame are made before anything of it is drawn.
     if (tecnica.prepara) tecnica.prepara(lab, ARBOLES_CAMPO, -1, tecnica.datos);
     Dibuja_Luz_Y_Suelo(escena);
     Dibuja_Campo(lab, tecnica, ARBOLES_CAMPO);
+    Dibuja_Atlas(atlas);
     lab.sdl->empieza_ortho_2D();
     lab.sdl->ver_info(fuente, TITULO);
     fuente->escribe_b_n(X_LEYENDA, 0, Leyenda(tecnica));
     lab.sdl->termina_ortho_2D();
 }
 
+// Reads --atlas and --modelo; false, after the usage line, for anything else.
+static bool Lee_Argumentos(int argc, char* argv[], const char** atlas, const char** modelo) {
+    for (int k = 1; k < argc; k++) {
+        const bool con_valor = k + 1 < argc;
+        if (std::strcmp(argv[k], "--atlas") == 0 && con_valor) {
+            *atlas = argv[++k];
+        } else if (std::strcmp(argv[k], "--modelo") == 0 && con_valor) {
+            *modelo = argv[++k];
+        } else {
+            fprintf(stderr, "uso: %s [--atlas ATLAS.json [--modelo MODELO]]\n", argv[0]);
+            return false;
+        }
+    }
+    if (*modelo != nullptr && *atlas == nullptr) {
+        fprintf(stderr, "%s: --modelo se muestra junto a un --atlas\n", argv[0]);
+        return false;
+    }
+    return true;
+}
+
+// Loads what the command line names; false when either cannot be loaded (the reason is on
+// standard error already).
+static bool Carga_Atlas(const char* ruta_atlas, const char* ruta_modelo, t_atlas_visor& v) {
+    if (ruta_atlas == nullptr) return true;
+    v.atlas = new c_atlas_octaedrico(1, 1);
+    if (!Carga_Atlas_Octaedrico(ruta_atlas, *v.atlas)) return false;
+    if (ruta_modelo == nullptr) return true;
+    v.modelo = new c_modelo;
+    return v.modelo->carga(ruta_modelo);
+}
+
 int main(int argc, char* argv[]) {
-    (void)argc;
-    (void)argv;
+    const char* ruta_atlas = nullptr;
+    const char* ruta_modelo = nullptr;
+    if (!Lee_Argumentos(argc, argv, &ruta_atlas, &ruta_modelo)) return 2;
     Retiene_Memoria_Libre();
     Rasteriza_En_Este_Hilo();
 
@@ -112,26 +195,32 @@ int main(int argc, char* argv[]) {
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     for (int e = 0; e < 3; e++)
         sdl->posicion_camara[e] = OJO[e];
+    t_atlas_visor atlas;
+    const bool cargado = Carga_Atlas(ruta_atlas, ruta_modelo, atlas);
 
     size_t fila = 0;
-    bool salir;
-    do {
-        Dibuja_Frame(lab, escena, fuente, tecnicas[fila]);
+    bool salir = !cargado;
+    while (!salir) {
+        Dibuja_Frame(lab, escena, fuente, tecnicas[fila], atlas);
         salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();
         pulsaciones_tecnica = 0;
         Mueve_Luz(escena);
-    } while (!salir);
+    }
     SDL_SetEventFilter(nullptr);
 
     // The picture saved shows every press made before the quit, also one that came in the same
     // frame: the state drawn once more, into the back buffer that the capture reads.
-    Dibuja_Frame(lab, escena, fuente, tecnicas[fila]);
-    Captura_Pantalla(RUTA_CAPTURA);
+    if (cargado) {
+        Dibuja_Frame(lab, escena, fuente, tecnicas[fila], atlas);
+        Captura_Pantalla(RUTA_CAPTURA);
+    }
+    delete atlas.modelo;
+    delete atlas.atlas;
     Cierra_Tecnicas_Por_Vista(por_vista);
     Libera_Escena(escena);
     Cierra_Laboratorio(lab);
     delete fuente;
     delete sdl;
-    return 0;
+    return cargado ? 0 : 1;
 }

@@ -12,7 +12,8 @@ paquetes=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
   libssl-dev
-  valgrind
+  valgrind python3
+  libassimp-dev libosmesa6-dev nlohmann-json3-dev assimp-testmodels
   "$@"
 )
 

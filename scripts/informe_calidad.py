@@ -14,6 +14,8 @@ import subprocess
 import sys
 from collections import defaultdict
 
+import carga_maquina
+
 GRUPOS = {"orbita": "orbit", "girada": "orbit, scene rolled 30 degrees", "paseo": "walk through the field"}
 TIPOS = ["broad-leaved", "fir", "birch"]
 TIRAS = [
@@ -230,15 +232,6 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
                           d["por_fotograma"], d["maximo"]] for d in dinamicas]) + "\n")
     return md
 
-def carga(ruta):
-    """The first three figures of a load reading, or "?"."""
-    try:
-        with open(ruta) as f:
-            return " ".join(f.read().split()[:3])
-    except OSError:
-        return "?"
-
-
 def cpu():
     try:
         with open("/proc/cpuinfo") as f:
@@ -409,11 +402,10 @@ def main():
     md.append(
         "Frame time is wall time, processor time counts every thread of the process; with the "
         "renderer in the drawing thread the processor time is the frame's own work, while the "
-        "wall time also holds the waits for a core on a shared machine (load average %s before "
-        "the run, %s after). The truth's texture memory is its leaf picture; the ways' is the "
-        "three kinds' side pictures, and the top pictures for C2 and C5.\n"
-        % (carga(os.path.join(figuras, "carga_antes.txt")),
-           carga(os.path.join(figuras, "carga_despues.txt"))))
+        "wall time also holds the waits for a core on a shared machine, so the cost goals are "
+        "judged on processor time, the least of the rounds. %s The truth's texture memory is "
+        "its leaf picture; the ways' is the three kinds' side pictures, and the top pictures "
+        "for C2 and C5.\n" % carga_maquina.lee_cargas(figuras).texto())
 
     md.append("## Strips\n")
     md.append("Each strip: the truth, then %s, left to right.\n" % ", ".join(tecnicas))

@@ -2,19 +2,27 @@
 """Writes the performance report from the figures that scripts/rendimiento.sh collected.
 
 Usage: informe_rendimiento.py FIGURES_DIR DOCS_DIR
-Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON), ritmo.json (and
-ritmo_compat.json, the same run on sdl12-compat), the figures
-of the runs with each change for speed undone (frame_hilos.json and ritmo_hilos.json, the renderer
-in threads of its own; frame_antes.json and ritmo_antes.json, freed memory handed back) and the two
-load readings from FIGURES_DIR; writes DOCS_DIR/rendimiento.md and the plot
+Reads inicio.json, frame.json, seleccion.json (Google Benchmark's JSON, with a round for each
+repetition), ritmo.json (and ritmo_compat.json, the same run on sdl12-compat), the start-up rounds
+ritmo_arranque_*.json, the figures of the runs with each change for speed undone (frame_hilos.json
+and ritmo_hilos.json, the renderer in threads of its own; frame_antes.json and ritmo_antes.json,
+freed memory handed back) and the load readings (carga_antes.txt, carga_durante_*.txt,
+carga_despues.txt) from FIGURES_DIR; writes DOCS_DIR/rendimiento.md and the plot
 DOCS_DIR/rendimiento.png (through gnuplot).
+
+The targets are judged as carga_maquina.py says: the frame's cost and the share of a core on
+processor time, each figure the least of its rounds; the pacing and the start-up, which only the
+wall clock measures, are "not measured" when the load made the machine busy.
 """
+import glob
 import json
 import os
 import platform
 import re
 import subprocess
 import sys
+
+import carga_maquina
 
 FACTOR_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
 METODOS = ["programa", "ninguna", "select", "color"]
@@ -29,20 +37,27 @@ PERIODO_MS = 40.0
 
 
 def lee_benchmarks(ruta):
-    """Name -> (real ms, cpu ms, counters, label) of a Google Benchmark JSON file."""
+    """Name -> (real ms, cpu ms, counters, label, rounds) of a Google Benchmark JSON file. A
+    benchmark run with repetitions gives the least real time and the least processor time of
+    its rounds (a round on a shared machine only takes longer than its own work); the
+    aggregates Google Benchmark adds (mean, median, ...) are left out."""
     with open(ruta) as f:
         datos = json.load(f)
     res = {}
     for b in datos["benchmarks"]:
+        if b.get("run_type") == "aggregate":
+            continue
         factor = FACTOR_MS[b["time_unit"]]
-        nombre = re.sub(r"/(real_time|process_time|manual_time|iterations:\d+)", "", b["name"])
+        nombre = re.sub(r"/(real_time|process_time|manual_time|iterations:\d+|repeats:\d+)", "",
+                        b["name"])
+        real, cpu = b["real_time"] * factor, b["cpu_time"] * factor
+        if nombre in res:
+            r = res[nombre]
+            r["real"], r["cpu"], r["rondas"] = min(r["real"], real), min(r["cpu"], cpu), r["rondas"] + 1
+            continue
         contadores = {k: v for k, v in b.items() if isinstance(v, (int, float))}
-        res[nombre] = {
-            "real": b["real_time"] * factor,
-            "cpu": b["cpu_time"] * factor,
-            "c": contadores,
-            "label": b.get("label", ""),
-        }
+        res[nombre] = {"real": real, "cpu": cpu, "c": contadores, "label": b.get("label", ""),
+                       "rondas": 1}
     return res, datos.get("context", {})
 
 
@@ -86,8 +101,6 @@ def ms(x):
     return "%.2f" % x if x < 10 else "%.1f" % x
 
 
-def si(ok):
-    return "met" if ok else "**not met**"
 
 
 def tabla(cabecera, filas):
@@ -165,7 +178,58 @@ def grafico(seleccion, lados, docs):
     os.remove(datos)
 
 
-def seccion_implementaciones(clasico, compat, carga_antes, carga_despues):
+def filas_objetivos(frame, ritmo, arranques, sin_cache, carga):
+    """The rows (target, measured, verdict) of the targets. frame: bench_frame's figures, each
+    the least of its rounds; ritmo: the pacing run; arranques: the pacing runs' JSON objects
+    that measured a start-up from launch (the rounds); sin_cache: the start-up without Mesa's
+    shader cache; carga: the run's Carga."""
+    modos = range(8)
+    completo = [frame["BM_Frame_Completo/%d" % m] for m in modos]
+    suelo = [frame["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
+    razones = [completo[m]["real"] / suelo[m]["real"] for m in modos]
+    por_modo = ritmo["por_modo"]
+    peor = max(modos, key=lambda m: completo[m]["cpu"])
+    peor_bucle = max(modos, key=lambda m: por_modo[m]["cpu_medio_ms"])
+    periodo, p99 = ritmo["periodo_medio_ms"], ritmo["periodo_p99_ms"]
+    # The share of a core at the program's own rate: a frame's processor time over its period,
+    # which a loaded machine, whose frames come late and so less often, does not lower.
+    cuota = 100.0 * ritmo["cpu_por_frame_ms"] / PERIODO_MS
+    lanzamiento = carga_maquina.minimo([a.get("desde_lanzamiento_ms") for a in arranques])
+    desde_main = carga_maquina.minimo([a.get("hasta_primer_frame_ms") for a in arranques])
+    cpu_arranque = carga_maquina.minimo([a.get("cpu_hasta_primer_frame_ms") for a in arranques])
+    rondas_frame = completo[peor].get("rondas", 1)
+
+    def figura(x, unidad="ms"):
+        return "?" if x is None else "%.0f %s" % (x, unidad)
+
+    return [
+        ["full frame of the costliest mode under 10 ms (a quarter of the period)",
+         "%s ms of processor time (mode %d, frames back to back, least of %d rounds; %s ms by "
+         "the wall clock); in the real loop %s ms of processor time per frame (mode %d)"
+         % (ms(completo[peor]["cpu"]), peor, rondas_frame, ms(completo[peor]["real"]),
+            ms(por_modo[peor_bucle]["cpu_medio_ms"]), peor_bucle),
+         carga_maquina.veredicto(completo[peor]["cpu"] < OBJETIVO_FRAME_MS, carga, False)],
+        ["picking adds at most the cost of the depth reads: full frame / floor",
+         "%.2f to %.2f (by mode)" % (min(razones), max(razones)), "see below"],
+        ["mean period 40.0 ms within 0.5 ms", "%.2f ms" % periodo,
+         carga_maquina.veredicto(abs(periodo - PERIODO_MS) <= 0.5, carga, True)],
+        ["99th percentile of the period under 42 ms", "%.2f ms" % p99,
+         carga_maquina.veredicto(p99 < 42.0, carga, True)],
+        ["processor time under 30% of one core",
+         "%.1f%% at the program's %.0f ms period (%.2f ms of processor time a frame); %.1f%% of "
+         "the run's wall time" % (cuota, PERIODO_MS, ritmo["cpu_por_frame_ms"],
+                                  ritmo["cpu_porcentaje_nucleo"]),
+         carga_maquina.veredicto(cuota < 30.0, carga, False)],
+        ["start-up to the first frame under 300 ms",
+         "%s from launch (%s from main; %s of processor time), the least of %d rounds, Mesa's "
+         "shader cache filled; %s on a machine's first run, with the cache empty"
+         % (figura(lanzamiento), figura(desde_main), figura(cpu_arranque), len(arranques),
+            figura(sin_cache.get("desde_lanzamiento_ms"))),
+         carga_maquina.veredicto(lanzamiento is not None and lanzamiento < 300.0, carga, True)],
+    ]
+
+
+def seccion_implementaciones(clasico, compat, carga):
     """The pacing of the real loop under both SDL 1.2 libraries, side by side, in markdown."""
     def fila(nombre, clave, formato):
         return [nombre, formato % clasico[clave], formato % compat[clave]]
@@ -198,15 +262,14 @@ def seccion_implementaciones(clasico, compat, carga_antes, carga_despues):
               "the figure to compare is the processor time per frame: %.2f ms on the classic "
               "library, %.2f ms on sdl12-compat (%+.0f%%).\n"
               % (por_frame[0], por_frame[1], 100.0 * (por_frame[1] / por_frame[0] - 1)))
-    cargas = [float(x) for x in carga_antes + carga_despues if re.match(r"^[0-9.]+$", x)]
-    if cargas and max(cargas) > (os.cpu_count() or 1):
+    if carga.ocupada():
         texto += ("\nThe machine was shared with other work during this run (load average up "
                   "to %.1f on %d cores): frames waited for a core (mean periods of %.0f and "
                   "%.0f ms against the program's 40), and the share of a core fell with the frame "
                   "rate. The periods and start-up times here say how the load fell on each run "
                   "rather than what each library costs; the processor time per frame is the "
                   "figure the load moves least.\n"
-                  % (max(cargas), os.cpu_count() or 1, clasico["periodo_medio_ms"],
+                  % (carga.pico(), carga.nucleos, clasico["periodo_medio_ms"],
                      compat["periodo_medio_ms"]))
     return texto + "\n"
 
@@ -229,24 +292,24 @@ def main():
         sin_cache = json.load(f)
     with open(os.path.join(figuras, "ritmo_compat.json")) as f:
         ritmo_compat = json.load(f)
-    carga_antes = texto(os.path.join(figuras, "carga_antes.txt")).split()[:3]
-    carga_despues = texto(os.path.join(figuras, "carga_despues.txt")).split()[:3]
+    arranques = [ritmo]
+    for ruta in sorted(glob.glob(os.path.join(figuras, "ritmo_arranque_*.json"))):
+        with open(ruta) as f:
+            arranques.append(json.load(f))
+    arranques = [a for a in arranques if "desde_lanzamiento_ms" in a]
+    carga = carga_maquina.lee_cargas(figuras)
 
     modos = range(8)
     completo = [frame["BM_Frame_Completo/%d" % m] for m in modos]
     suelo = [frame["BM_Frame_Sin_Lecturas/%d" % m] for m in modos]
     compartida = [frame["BM_Frame_Lectura_Compartida/%d" % m] for m in modos]
-    peor = max(modos, key=lambda m: completo[m]["real"])
     razones = [completo[m]["real"] / suelo[m]["real"] for m in modos]
     lados = sorted({int(re.search(r"lado:(\d+)", n).group(1)) for n in seleccion})
 
     arranque = ritmo["hasta_primer_frame_ms"]
     lanzamiento = ritmo.get("desde_lanzamiento_ms", arranque)
     por_modo = ritmo["por_modo"]
-    peor_bucle = max(modos, key=lambda m: por_modo[m]["cpu_medio_ms"])
     inicio_medio = inicio["BM_Inicio"]
-    periodo = ritmo["periodo_medio_ms"]
-    p99 = ritmo["periodo_p99_ms"]
     cpu = ritmo["cpu_porcentaje_nucleo"]
 
     grafico(seleccion, lados, docs)
@@ -260,32 +323,18 @@ def main():
               "printed, never asserted.\n")
     md.append("## Machine\n")
     md.append(tabla(["", ""], maquina(ritmo)))
-    md.append("\nLoad average (1, 5, 15 min) before the run: %s; after it: %s. The machine's two "
-              "cores may be shared with other work: a load above 2 means the benchmarks waited "
-              "for a core, and wall-clock figures then read high and vary from run to run by "
-              "tens of per cent; compare figures of one run with each other rather than with "
-              "another run's.\n"
-              % (" ".join(carga_antes), " ".join(carga_despues)))
+    md.append("\n" + carga.texto() + " A load above the cores means the benchmarks waited "
+              "for a core: wall-clock figures then read high and vary from run to run by tens of "
+              "per cent, so compare figures of one run with each other rather than with another "
+              "run's.\n")
 
     md.append("## Targets\n")
-    md.append(tabla(["target", "measured", ""], [
-        ["full frame of the costliest mode under 10 ms (a quarter of the period)",
-         "%s ms (mode %d, frames back to back); in the real loop %s ms of processor time per "
-         "frame (mode %d)" % (ms(completo[peor]["real"]), peor,
-                              ms(por_modo[peor_bucle]["cpu_medio_ms"]), peor_bucle),
-         si(completo[peor]["real"] < OBJETIVO_FRAME_MS)],
-        ["picking adds at most the cost of the depth reads: full frame / floor",
-         "%.2f to %.2f (by mode)" % (min(razones), max(razones)), "see below"],
-        ["mean period 40.0 ms within 0.5 ms", "%.2f ms" % periodo,
-         si(abs(periodo - PERIODO_MS) <= 0.5)],
-        ["99th percentile of the period under 42 ms", "%.2f ms" % p99, si(p99 < 42.0)],
-        ["processor time under 30% of one core", "%.1f%%" % cpu, si(cpu < 30.0)],
-        ["start-up to the first frame under 300 ms",
-         "%.0f ms from launch (%.0f ms from main), Mesa's shader cache filled; %.0f ms on a "
-         "machine's first run, with the cache empty" % (lanzamiento, arranque,
-                                                         sin_cache.get("desde_lanzamiento_ms", 0)),
-         si(lanzamiento < 300.0)],
-    ]))
+    md.append("The frame's cost and the share of a core are judged on processor time, which the "
+              "waits for a core do not count, each figure the least of its rounds; the pacing and "
+              "the start-up, which only the wall clock measures, are judged on a quiet machine "
+              "only.\n")
+    md.append(tabla(["target", "measured", ""],
+                    filas_objetivos(frame, ritmo, arranques, sin_cache, carga)))
 
     md.append("\n## One frame, by mode\n")
     md.append("Full frame: clear and camera, scene with the picking's two depth reads per tree, "
@@ -454,7 +503,7 @@ def main():
     md.append("")
 
     md.append("## Classic SDL 1.2 and sdl12-compat\n")
-    md.append(seccion_implementaciones(ritmo, ritmo_compat, carga_antes, carga_despues))
+    md.append(seccion_implementaciones(ritmo, ritmo_compat, carga))
 
     md.append("## Changes made for speed\n")
     md.append("Each was measured before and after in the same run: the figures before come from "

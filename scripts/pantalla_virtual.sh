@@ -18,7 +18,9 @@ pantalla_virtual_propia() {
   # refuses the next one that connects during the reset.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   PANTALLA_VIRTUAL_PID=$!
-  read -r -t 20 numero <"$fifo" || true
+  # Xvfb writes its number once it accepts clients, and the read ends at once if it dies first;
+  # the limit is for a server that hangs, so a loaded machine never reaches it.
+  read -r -t 300 numero <"$fifo" || true
   rm -f "$fifo"
   if [ -z "${numero:-}" ]; then
     echo "The virtual display (Xvfb) did not start." >&2

@@ -21,7 +21,16 @@ Casos_Omitidos() {
        { anterior = $0 }' "$1/Testing/Temporary/LastTest.log"
 }
 
-# Runs ctest in the build directory with the given options, then lists the skipped cases.
+# Prints, from ctest's log in the build directory, the test programs that took longest, with
+# their times: where a lane's time goes.
+Pruebas_Mas_Largas() {
+  awk '/^[0-9]+\/[0-9]+ Testing: / { prueba = $3 }
+       /^Test time = / { printf "  %7.1f s  %s\n", $4, prueba }' \
+    "$1/Testing/Temporary/LastTest.log" | sort -rn | head -n 10
+}
+
+# Runs ctest in the build directory with the given options, then lists the skipped cases and
+# the longest test programs.
 Ejecuta_Pruebas() {
   local dir=$1
   shift
@@ -30,8 +39,16 @@ Ejecuta_Pruebas() {
   local omitidos
   omitidos=$(Casos_Omitidos "$dir")
   [ -z "$omitidos" ] || printf 'Cases skipped, with their reasons:\n%s\n' "$omitidos"
+  printf 'Longest test programs (load average now: %s):\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+  Pruebas_Mas_Largas "$dir"
   return $estado
 }
+
+# ctest's time limit for one test program, the last guard against a hang: every wait inside the
+# tests has a limit of its own that only a hang reaches, and a test program that passes in some
+# minutes on a quiet machine must still pass when other work makes it several times slower
+# (memcheck, the longest, takes a few minutes alone).
+limite=2400
 
 "$raiz/scripts/dependencias.sh"
 
@@ -46,7 +63,7 @@ registro="$build/pruebas.log"
 inicio=$SECONDS
 {
   e=0
-  Ejecuta_Pruebas "$build" --timeout 600 || e=$?
+  Ejecuta_Pruebas "$build" --timeout "$limite" || e=$?
   echo "Classic SDL 1.2 and sdl12-compat lanes: $((SECONDS - inicio)) s"
   exit $e
 } >"$registro" 2>&1 &
@@ -66,5 +83,5 @@ cat "$registro"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 inicio=$SECONDS
-Ejecuta_Pruebas "$build_san" --timeout 900
+Ejecuta_Pruebas "$build_san" --timeout "$limite"
 echo "Sanitizer lane: $((SECONDS - inicio)) s"

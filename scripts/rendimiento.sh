@@ -3,8 +3,11 @@
 # docs/rendimiento.png: installs what is missing, builds the benchmarks (RelWithDebInfo), runs
 # them all on a virtual display when there is none, and writes the report from their figures
 # and the machine's details. The raw figures stay in the build directory (build/rendimiento/).
-# Each pacing run takes one whole mode cycle, about 40 s; the whole run about six minutes. The
+# Each pacing run takes one whole mode cycle, about 40 s; the whole run about eight minutes. The
 # pacing is measured under both SDL 1.2 implementations, the classic library and sdl12-compat.
+# The frames are measured in three rounds and the start-up in several, the report taking the
+# least of each; the load average is read before, between the steps and after, and the report
+# judges no wall-clock target when the machine was busy (scripts/carga_maquina.py).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
@@ -22,20 +25,38 @@ source "$raiz/scripts/pantalla_virtual.sh"
 pantalla_virtual
 
 salida="$build/rendimiento"
+rm -rf "$salida"
 mkdir -p "$salida"
 cat /proc/loadavg >"$salida/carga_antes.txt"
+# Reads the load average between two steps, in the order of the steps.
+lecturas=0
+Lee_Carga() {
+  lecturas=$((lecturas + 1))
+  cat /proc/loadavg >"$salida/carga_durante_$(printf %02d "$lecturas").txt"
+}
 
 echo "Start-up ..."
 "$build/bench/bench_inicio" --benchmark_out="$salida/inicio.json" --benchmark_out_format=json
 echo "One frame, part by part ..."
-"$build/bench/bench_frame" --benchmark_out="$salida/frame.json" --benchmark_out_format=json
+"$build/bench/bench_frame" --benchmark_repetitions=3 --benchmark_out="$salida/frame.json" \
+  --benchmark_out_format=json
+Lee_Carga
 echo "Picking against the number of trees ..."
 "$build/bench/bench_seleccion" --benchmark_out="$salida/seleccion.json" \
   --benchmark_out_format=json
+Lee_Carga
 echo "Pacing of the real loop over one mode cycle (about 40 s) ..."
 # The launch time lets the pacing run count the start-up from before the program is loaded.
 IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" >"$salida/ritmo.json"
 cat "$salida/ritmo.json"
+Lee_Carga
+# The start-up again, in rounds of a few frames: the report takes the least.
+echo "Start-up, in rounds ..."
+for ronda in 1 2 3 4; do
+  IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" 3 \
+    >"$salida/ritmo_arranque_$ronda.json"
+done
+Lee_Carga
 # The same loop on sdl12-compat, the SDL 1.2 that current distributions ship, right after the
 # classic library's run so that both meet the same load.
 echo "Pacing of the real loop on sdl12-compat (about 40 s) ..."
@@ -43,12 +64,14 @@ compat=$("$raiz/scripts/sdl12_compat.sh" "$build/sdl12-compat")
 LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" >"$salida/ritmo_compat.json"
 cat "$salida/ritmo_compat.json"
+Lee_Carga
 
 # A machine's first run: Mesa keeps the shaders it compiles in a cache on disk, which the runs
 # above found filled; without it every shader is compiled during the first frame.
 echo "Start-up without Mesa's shader cache ..."
 MESA_SHADER_CACHE_DISABLE=true IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) \
   "$build/bench/bench_ritmo" 3 >"$salida/ritmo_sin_cache.json"
+Lee_Carga
 
 # Each change for speed undone in turn, in this run: the renderer rasterising in threads of its
 # own, one per core, as by default (see Rasteriza_En_Este_Hilo) ...
@@ -59,6 +82,7 @@ LP_NUM_THREADS=$(nproc) "$build/bench/bench_frame" --benchmark_filter="$filtro" 
 LP_NUM_THREADS=$(nproc) IMPOSTORES_LANZAMIENTO_NS=$(date +%s%N) "$build/bench/bench_ritmo" \
   >"$salida/ritmo_hilos.json"
 cat "$salida/ritmo_hilos.json"
+Lee_Carga
 
 # ... and freed memory handed back to the system (see Retiene_Memoria_Libre).
 echo "Before keeping freed memory: frames, overlay and pacing ..."

@@ -248,15 +248,25 @@ static void Activa_Material(const float* color) {
     m.activa();
 }
 
-// Issues a batch of vertices with their normals (and texture coordinates for leaves).
-static void Emite(GLenum primitiva, const std::vector<t_vertice>& m, bool con_coordenadas,
-                  std::vector<float>& vertices) {
+// Issues a batch of vertices with their normals (and texture coordinates for leaves), and
+// keeps them as one part of the tree.
+static void Emite(GLenum primitiva, const std::vector<t_vertice>& m, const float* color,
+                  c_arbol_3D& arbol) {
+    const bool hojas = primitiva == GL_QUADS;
+    arbol.partes.push_back({static_cast<int>(arbol.vertices.size() / 3),
+                            static_cast<int>(m.size()),
+                            hojas,
+                            {color[0], color[1], color[2]},
+                            ESPECULAR,
+                            BRILLO});
     glBegin(primitiva);
     for (const t_vertice& v : m) {
         glNormal3f(v.n.x, v.n.y, v.n.z);
-        if (con_coordenadas) glTexCoord2f(v.s, v.t);
+        if (hojas) glTexCoord2f(v.s, v.t);
         glVertex3f(v.p.x, v.p.y, v.p.z);
-        vertices.insert(vertices.end(), {v.p.x, v.p.y, v.p.z});
+        arbol.vertices.insert(arbol.vertices.end(), {v.p.x, v.p.y, v.p.z});
+        arbol.normales.insert(arbol.normales.end(), {v.n.x, v.n.y, v.n.z});
+        arbol.coordenadas.insert(arbol.coordenadas.end(), {v.s, v.t});
     }
     glEnd();
 }
@@ -279,15 +289,15 @@ c_arbol_3D::c_arbol_3D(int tipo_pedido, unsigned int semilla_dada, c_textura_2D*
     lista = glGenLists(1);
     glNewList(lista, GL_COMPILE);
     Activa_Material(colores.corteza);
-    Emite(GL_TRIANGLES, c.corteza[CORTEZA], false, vertices);
+    Emite(GL_TRIANGLES, c.corteza[CORTEZA], colores.corteza, *this);
     Activa_Material(colores.marcas);
-    Emite(GL_TRIANGLES, c.corteza[MARCAS], false, vertices);
+    Emite(GL_TRIANGLES, c.corteza[MARCAS], colores.marcas, *this);
     // A leaf is seen from both faces whatever culling the caller has on.
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_CULL_FACE);
     Activa_Material(colores.hojas);
     if (hoja != nullptr) hoja->activa();
-    Emite(GL_QUADS, c.hojas, true, vertices);
+    Emite(GL_QUADS, c.hojas, colores.hojas, *this);
     if (hoja != nullptr) hoja->desactiva();
     glPopAttrib();
     glEndList();

@@ -17,6 +17,16 @@
 
 class c_textura_2D;
 
+// One part of a tree's list, drawn with one material: bark and the darker marks or twigs as
+// triangles, the leaves as quads textured with the leaf picture. primero and cuenta count
+// vertices of c_arbol_3D::vertices; the material has ambient equal to diffuse (color).
+struct t_parte_arbol {
+    int primero, cuenta;
+    bool hojas; // quads with the leaf picture, else triangles
+    float color[3];
+    float especular, brillo;
+};
+
 // The leaf picture that the data generator writes, relative to the run directory; load it with
 // carga_2D (mode 1) before the trees are made, so that their lists cut out its transparent part.
 extern const char* const RUTA_HOJA;
@@ -37,6 +47,11 @@ class c_arbol_3D {
     float caja_minimo[3];        // the box the tree stands in: -1, -1, -1
     float caja_maximo[3];        // 1, 1, 1
     std::vector<float> vertices; // every vertex position (x, y, z) in the list's order
+    // Beside each vertex, its normal (x, y, z) and texture coordinate (s, t; 0 on the bark), and
+    // the parts they make: the list again, for writing the tree to a model file.
+    std::vector<float> normales;
+    std::vector<float> coordenadas;
+    std::vector<t_parte_arbol> partes;
 
     // Grows a tree of the given kind (0 to 2; others are taken as 0) and compiles its list,
     // activating hoja for the leaves; without a picture the leaves are whole squares.

@@ -15,9 +15,6 @@
 #include <fstream>
 #include <functional>
 
-// Time allowed for a run that should end on its own or on a quit request.
-static const double LIMITE_S = 30.0;
-
 TEST(Programa, MissingStartUpImageEndsWithItsMessage) {
     struct {
         const char* fichero;
@@ -30,7 +27,7 @@ TEST(Programa, MissingStartUpImageEndsWithItsMessage) {
         SCOPED_TRACE(c.fichero);
         std::string dir = Copia_Directorio_Ejecucion();
         ASSERT_EQ(0, remove((dir + "/" + c.fichero).c_str()));
-        t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S);
+        t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_CUELGUE_S);
         EXPECT_TRUE(r.termino);
         EXPECT_EQ(1, r.estado);
         EXPECT_EQ(c.mensaje, r.error);
@@ -49,7 +46,7 @@ TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
     std::string dir = Copia_Directorio_Ejecucion();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.driver);
-        t_resultado r = Ejecuta_Programa(dir, {c.driver}, nullptr, LIMITE_S);
+        t_resultado r = Ejecuta_Programa(dir, {c.driver}, nullptr, LIMITE_CUELGUE_S);
         EXPECT_EQ(1, r.estado);
         std::string mensaje = c.mensaje;
         ASSERT_GT(r.error.size(), mensaje.size()) << r.error;
@@ -62,7 +59,7 @@ TEST(Programa, StartUpFailuresNameTheStepAndTheLibrarysReason) {
 // Runs the program in dir until its window appears, lets it draw, then applies the quit gesture.
 static t_resultado Ejecuta_Y_Sal(const std::string& dir,
                                  const std::function<void(c_entrada_x&)>& sal) {
-    t_resultado r = Ejecuta_Con_Ventana(dir, "P29-Impostores", sal, LIMITE_S);
+    t_resultado r = Ejecuta_Con_Ventana(dir, "P29-Impostores", sal, LIMITE_CUELGUE_S);
     EXPECT_TRUE(r.ventana) << "the window \"Quelvaro.\" never appeared; stderr: " << r.error;
     return r;
 }
@@ -170,9 +167,8 @@ static std::string Captura_Con_Puntero(int x, int y) {
     const std::string dir = Directorio_Sin_Captura();
     t_resultado r = Ejecuta_Y_Sal(dir, [x, y](c_entrada_x& e) {
         e.mueve(x, y);
-        // Frames enough for the input to be read and the outline drawn, even when other test
-        // programs share the cores and a frame takes several times its 40 ms.
-        SDL_Delay(1200);
+        // The pointer read and the outline drawn.
+        Espera_Cuadros(2);
         e.pulsa(XK_Escape);
     });
     EXPECT_EQ(0, r.estado) << r.error;
@@ -241,7 +237,7 @@ static int Hilos_Del_Programa(const std::vector<std::string>& entorno) {
             hilos = Hilos_Llvmpipe(Programa_En_Curso());
             x.pulsa(XK_Escape);
         },
-        LIMITE_S, entorno);
+        LIMITE_CUELGUE_S, entorno);
     EXPECT_EQ(0, r.estado) << r.error;
     return hilos;
 }

@@ -7,9 +7,6 @@
 #include <X11/keysym.h>
 #include <cstdio>
 
-// Time allowed for a run that should end on a quit request.
-static const double LIMITE_S = 30.0;
-
 // Runs the example in dir, turns the scene with a key and a drag, then presses Escape.
 static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
     t_resultado r = Ejecuta_Con_Ventana(
@@ -20,10 +17,10 @@ static t_resultado Ejecuta_Ejemplo(const std::string& dir) {
             x.boton(1, true);
             x.mueve(380, 260);
             x.boton(1, false);
-            SDL_Delay(300);
+            Espera_Cuadros(2);
             x.pulsa(XK_Escape);
         },
-        LIMITE_S);
+        LIMITE_CUELGUE_S);
     EXPECT_TRUE(r.ventana) << "the example's window never appeared; stderr: " << r.error;
     return r;
 }

@@ -11,9 +11,6 @@
 
 namespace fs = std::filesystem;
 
-// Time allowed for a run that should end on a quit request.
-static const double LIMITE_S = 30.0;
-
 // The files the framework installs for programs to read, relative to the data folder.
 static const char* const DATOS_INSTALADOS[] = {
     "Imagen/Icono/Icono.png",        "Fuentes/Arial_256.png",
@@ -41,10 +38,10 @@ TEST(EjemploMinimo, DrawsGroundSpritesAndTextFromTheInstalledDataAndQuitsOnEscap
             // The pointer moves over the window with no button held: the view stays as it is.
             x.mueve(320, 240);
             x.mueve(400, 300);
-            SDL_Delay(300);
+            Espera_Cuadros(2);
             x.pulsa(XK_Escape);
         },
-        LIMITE_S);
+        LIMITE_CUELGUE_S);
     ASSERT_TRUE(r.ventana) << "the example's window never appeared; stderr: " << r.error;
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);

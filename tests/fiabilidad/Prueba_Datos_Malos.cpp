@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// Time allowed for a run; a 4096 by 4096 picture takes a while to load and turn over.
-static const double LIMITE_S = 90.0;
-
 // The status lines whose text changes from run to run: the frame time (msg) and the mouse line
 // (its first frames may show the pointer before it reached its place). 16-pixel glyph cells.
 static const int FILA_VARIABLE = 16;
@@ -305,7 +302,7 @@ struct t_ejecucion {
 };
 
 // Runs the program in dir with the OpenGL objects counted. A run expected to go on is driven:
-// the pointer is put over the sky, a few frames go by, and Escape quits.
+// the pointer is put over the sky, the program reads it and draws a frame, and Escape quits.
 static t_ejecucion Ejecuta(const std::string& dir, bool sigue) {
     const std::string informe = dir + "/cuenta_gl";
     const std::vector<std::string> entorno = Entorno_Cuenta_GL(informe);
@@ -317,12 +314,12 @@ static t_ejecucion Ejecuta(const std::string& dir, bool sigue) {
                 // Two moves, so that SDL hears of the pointer even if it already stood there.
                 x.mueve(PUNTERO_X - 10, PUNTERO_Y);
                 x.mueve(PUNTERO_X, PUNTERO_Y);
-                SDL_Delay(200);
+                Espera_Cuadros(2);
                 x.pulsa(XK_Escape);
             },
-            LIMITE_S, entorno);
+            LIMITE_CUELGUE_S, entorno);
     } else {
-        e.resultado = Ejecuta_Programa(dir, entorno, nullptr, LIMITE_S);
+        e.resultado = Ejecuta_Programa(dir, entorno, nullptr, LIMITE_CUELGUE_S);
     }
     e.cuenta = Lee_Cuenta_GL(informe);
     return e;
@@ -401,7 +398,7 @@ TEST_P(DatosMalos, EachDamageIsReportedAndTheRunEndsAsItShould) {
         ASSERT_TRUE(Escribe_Variante(caso.variante, original, destino));
 
         const t_ejecucion e = Ejecuta(dir, caso.estado == 0);
-        EXPECT_TRUE(e.resultado.termino) << "still running after " << LIMITE_S << " s";
+        EXPECT_TRUE(e.resultado.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
         EXPECT_EQ(caso.estado, e.resultado.estado) << e.resultado.error;
         EXPECT_TRUE(Diagnostico(e.resultado.error, caso.mensaje, archivo.ruta, caso.libpng));
         Comprueba_Captura(caso.captura, archivo.visible, dir, referencia, sin_imagen);

@@ -43,9 +43,6 @@ namespace fs = std::filesystem;
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// Time allowed for a run: every run here takes a few seconds, a hang takes them all.
-static const double LIMITE_S = 30.0;
-
 static const char* const DEMO = "P29-Impostores";
 static const char* const EJEMPLO = "ejemplo_entorno";
 
@@ -78,16 +75,16 @@ static std::string Directorio_Limpio() {
 // expected to end at start-up is only waited for.
 static t_resultado Ejecuta(const std::string& dir, const std::string& programa, bool sigue,
                            const std::vector<std::string>& entorno = {}) {
-    if (!sigue) return Ejecuta_Programa(dir, entorno, nullptr, LIMITE_S, programa);
+    if (!sigue) return Ejecuta_Programa(dir, entorno, nullptr, LIMITE_CUELGUE_S, programa);
     t_resultado r = Ejecuta_Con_Ventana(
-        dir, programa, [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_S, entorno);
+        dir, programa, [](c_entrada_x& x) { x.pulsa(XK_Escape); }, LIMITE_CUELGUE_S, entorno);
     EXPECT_TRUE(r.ventana) << "the window never appeared; stderr: " << r.error;
     return r;
 }
 
 // The end of a run: in time, with the status and the whole of standard error expected.
 static void Comprueba_Final(const t_resultado& r, int estado, const std::string& error) {
-    EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
+    EXPECT_TRUE(r.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
     EXPECT_EQ(estado, r.estado) << r.error;
     EXPECT_EQ(error, r.error);
 }
@@ -658,15 +655,10 @@ static t_resultado Ejecuta_En(const std::string& display, const std::string& dir
     return Ejecuta_Programa(
         dir, entorno,
         [&] {
-            const auto limite =
-                std::chrono::steady_clock::now() + std::chrono::duration<double>(LIMITE_S);
-            while (Lee_Cuenta_GL(informe).cuadros < 5 &&
-                   std::chrono::steady_clock::now() < limite &&
-                   waitpid(Programa_En_Curso(), nullptr, WNOHANG) == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Espera_Cuadros(5);
             al_dibujar();
         },
-        LIMITE_S, programa);
+        LIMITE_CUELGUE_S, programa);
 }
 
 // The run ended with SIGTERM, which SDL turns into a quit request: there is no input on a
@@ -697,7 +689,7 @@ TEST(Hostil, LostDisplayEndsTheRunWithOneLine) {
         SCOPED_TRACE("its window killed, as xkill does");
         const std::string dir = Directorio_Limpio();
         const t_resultado r = Ejecuta_Con_Ventana(
-            dir, DEMO, [](c_entrada_x& x) { x.mata(); }, LIMITE_S);
+            dir, DEMO, [](c_entrada_x& x) { x.mata(); }, LIMITE_CUELGUE_S);
         EXPECT_TRUE(r.ventana) << "the window never appeared; stderr: " << r.error;
         Comprueba_Final(r, 1, CONEXION_PERDIDA + getenv("DISPLAY") + "\n");
         Comprueba_Captura(dir, false);
@@ -750,7 +742,7 @@ TEST(Hostil, NoDisplayToBeHadFailsAsAVideoModeNotGot) {
                       "exec >/dev/null\n" +
                           std::string(c.guion) + "exec ./" + DEMO + "\n");
         const t_resultado r = Ejecuta(dir, "sin_pantalla.sh", false);
-        EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
+        EXPECT_TRUE(r.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
         EXPECT_EQ(1, r.estado) << r.error;
         EXPECT_TRUE(r.error.rfind(FALLA_MODO, 0) == 0 ||
                     (c.falla_sdl && r.error.rfind(FALLA_SDL, 0) == 0))
@@ -799,8 +791,8 @@ TEST(Hostil, LaboratoryRefusesABadCommandLineBeforeAnyWork) {
                       "exec " + quien + "./" + LABORATORIO + " " + c.argumentos + "\n");
         const std::vector<std::string> antes = Nombres(dir);
 
-        const t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_S, "lab.sh");
-        EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
+        const t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_CUELGUE_S, "lab.sh");
+        EXPECT_TRUE(r.termino) << "still running after " << LIMITE_CUELGUE_S << " s";
         EXPECT_EQ(2, r.estado);
         EXPECT_EQ(c.error, r.error);
         EXPECT_EQ(antes, Nombres(dir)) << "something was written";
@@ -862,8 +854,8 @@ TEST(Hostil, LaboratoryStopsOnSigintAndSigtermLeavingWholeFiles) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 kill(Programa_En_Curso(), senal);
             },
-            LIMITE_S, "lab.sh");
-        EXPECT_TRUE(r.termino) << "still running " << LIMITE_S << " s after the signal";
+            LIMITE_CUELGUE_S, "lab.sh");
+        EXPECT_TRUE(r.termino) << "still running " << LIMITE_CUELGUE_S << " s after the signal";
         EXPECT_EQ(128 + senal, r.estado) << r.error;
         size_t archivos = 0;
         for (const auto& e : fs::recursive_directory_iterator(dir + "/salida")) {

@@ -6,11 +6,7 @@
 #include "Pruebas_GL.h"
 
 #include <X11/keysym.h>
-#include <chrono>
-#include <thread>
 
-// Time allowed for a run.
-static const double LIMITE_S = 60.0;
 // Frames to wait for before the counts of a running program are read.
 static const long CUADROS_ANTES = 10;
 
@@ -36,13 +32,11 @@ TEST(ObjetosGL, EveryTextureAndListIsDeletedBeforeTheFrameControllerGoes) {
         t_resultado r = Ejecuta_Con_Ventana(
             dir, p.programa,
             [&](c_entrada_x& x) {
-                auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while ((durante = Lee_Cuenta_GL(informe)).cuadros < CUADROS_ANTES &&
-                       std::chrono::steady_clock::now() < limite)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                Espera_Cuadros(CUADROS_ANTES);
+                durante = Lee_Cuenta_GL(informe);
                 x.pulsa(XK_Escape);
             },
-            LIMITE_S, Entorno_Cuenta_GL(informe));
+            LIMITE_CUELGUE_S, Entorno_Cuenta_GL(informe));
         ASSERT_TRUE(r.ventana) << r.error;
         EXPECT_EQ(0, r.estado) << r.error;
         ASSERT_GE(durante.cuadros, CUADROS_ANTES) << "the program's frames were not counted";

@@ -17,7 +17,9 @@
 // The run lasts IMPOSTORES_TORMENTA_S seconds, the walk included (80 by default; scripts/soak.sh
 // asks for 600), and longer when the walk leaves too little of it to compare (a loaded machine).
 // The storm is drawn from a fixed start value, IMPOSTORES_TORMENTA_INICIO if given, so a run can be
-// repeated event for event.
+// repeated event for event. Its gestures are paced by the program's frames, not by a clock: a key
+// is held for a number of frames, a toggle until a frame has read it, so that a loaded machine
+// slows the storm down rather than changing what the program sees.
 #include "Captura_Programa.h"
 #include "Fiabilidad.h"
 #include "Programa.h"
@@ -30,7 +32,6 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <thread>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -80,6 +81,14 @@ static const int ANCHO = 640, ALTO = 480;
 
 typedef std::mt19937 t_azar;
 
+// Set when the program stopped presenting frames (it hung or ended): the storm stops with it.
+static bool sin_cuadros = false;
+
+// Waits for n more frames of the program; notes a program that presents none any more.
+static void Cuadros(long n) {
+    if (!sin_cuadros && !Espera_Cuadros(n)) sin_cuadros = true;
+}
+
 // A whole number from a to b, both included.
 static int Entre(t_azar& azar, int a, int b) {
     return std::uniform_int_distribution<int>(a, b)(azar);
@@ -89,23 +98,30 @@ template <typename T, size_t N> static T Uno_De(t_azar& azar, const T (&tabla)[N
     return tabla[Entre(azar, 0, static_cast<int>(N) - 1)];
 }
 
-// One or two movement keys held together for a while.
+// One or two movement keys held together for one to seven frames.
 static void Mantiene_Teclas(c_entrada_x& x, t_azar& azar) {
     const unsigned long a = Uno_De(azar, TECLAS_MOVIMIENTO);
     const unsigned long b = Entre(azar, 0, 2) == 0 ? Uno_De(azar, TECLAS_MOVIMIENTO) : a;
     x.tecla(a, true);
     if (b != a) x.tecla(b, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(Entre(azar, 40, 300)));
+    Cuadros(Entre(azar, 1, 7));
     if (b != a) x.tecla(b, false);
     x.tecla(a, false);
 }
 
-// A toggle key pressed long enough for a frame to see it.
-static void Cambia_Estado(c_entrada_x& x, t_azar& azar) {
-    const unsigned long tecla = Uno_De(azar, TECLAS_CAMBIO);
+// A toggle key held into the input read that follows the next frame, and let go while the
+// program sleeps its 300 ms after the toggle, so that it acts once; then a frame drawn after.
+static void Pulsa_Cambio(c_entrada_x& x, unsigned long tecla) {
     x.tecla(tecla, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // The frame is presented just before the input read that sees the key held.
+    Cuadros(1);
     x.tecla(tecla, false);
+    Cuadros(2);
+}
+
+// One of the toggles.
+static void Cambia_Estado(c_entrada_x& x, t_azar& azar) {
+    Pulsa_Cambio(x, Uno_De(azar, TECLAS_CAMBIO));
 }
 
 // A few notches of the wheel, up or down.
@@ -160,18 +176,14 @@ static void Accion(c_entrada_x& x, t_azar& azar, bool con_cambios = true) {
 }
 
 // Every combination of the toggles, in the order of a Gray code: step i toggles the key of the
-// lowest bit set in i, so each step changes one state and none repeats. Each toggle is held over
-// a frame and followed by another gesture, which also outlasts the 300 ms the program sleeps.
-// tras_paso runs after each step.
+// lowest bit set in i, so each step changes one state and none repeats. Each toggle is followed
+// by frames drawn in the new state and another gesture. tras_paso runs after each step.
 static void Recorre_Estados(c_entrada_x& x, t_azar& azar, const std::function<void()>& tras_paso) {
     const int claves = sizeof TECLAS_CAMBIO / sizeof TECLAS_CAMBIO[0];
-    for (unsigned i = 1; i < (1u << claves); i++) {
-        const unsigned long tecla = TECLAS_CAMBIO[__builtin_ctz(i)];
-        x.tecla(tecla, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        x.tecla(tecla, false);
+    for (unsigned i = 1; i < (1u << claves) && !sin_cuadros; i++) {
+        Pulsa_Cambio(x, TECLAS_CAMBIO[__builtin_ctz(i)]);
         Accion(x, azar, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Cuadros(1);
         tras_paso();
     }
 }
@@ -215,9 +227,7 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
     t_resultado r = Ejecuta_Con_Ventana(
         dir, "P29-Impostores",
         [&](c_entrada_x& x) {
-            // The clock starts with the first frame presented.
-            for (int i = 0; i < 400 && Lee_Cuenta_GL(informe).cuadros < 1; i++)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The clock starts with the first frames presented.
             t_azar azar(inicio);
             const auto comienzo = std::chrono::steady_clock::now();
             auto segundos = [&] {
@@ -235,14 +245,14 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
             Recorre_Estados(x, azar, muestrea);
             fin_recorrido = segundos();
             fin = std::max(duracion, fin_recorrido + 3 * VENTANA_MINIMA_S);
-            while (segundos() < fin) {
+            while (segundos() < fin && !sin_cuadros) {
                 Accion(x, azar);
                 acciones++;
                 muestrea();
             }
             x.cierra();
         },
-        duracion + 60, Entorno_Cuenta_GL(informe));
+        LIMITE_CUELGUE_S, Entorno_Cuenta_GL(informe));
 
     printf("%8s %10s %9s %7s %8s\n", "s", "VmRSS kB", "textures", "lists", "frames");
     for (const t_muestra& m : muestras)
@@ -263,7 +273,7 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
     fflush(stdout);
 
     ASSERT_TRUE(r.ventana) << r.error;
-    EXPECT_TRUE(r.termino) << "still running a minute after the close request";
+    EXPECT_TRUE(r.termino) << "still running " << LIMITE_CUELGUE_S << " s after the close request";
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);
     EXPECT_TRUE(Captura_Entera(dir));
@@ -280,6 +290,7 @@ TEST(Tormenta, ARandomStormOfInputLeavesMemoryAndOpenGLObjectsFlat) {
                "resident memory of this build climbs until the quarantine is full.\n");
     EXPECT_EQ(0, cierre.cierre_texturas);
     EXPECT_EQ(0, cierre.cierre_listas);
-    // The program kept drawing: at least a frame a second, toggles and all.
-    EXPECT_GT(cierre.cuadros, static_cast<long>(duracion));
+    // The program kept drawing, toggles and all: every frame the storm waited for came (how
+    // many a second is the machine's business).
+    EXPECT_FALSE(sin_cuadros) << "the program stopped presenting frames during the storm";
 }

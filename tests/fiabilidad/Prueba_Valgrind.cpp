@@ -1,5 +1,7 @@
 // Memcheck, end to end: the real program under valgrind for a few frames of input and its exit,
-// with no invalid access and no memory definitely lost in the project's own code.
+// with no invalid access and no memory definitely lost in the project's own code. Each gesture
+// is held for frames the program presents (counted by Cuenta_GL), not for a time: under valgrind
+// a frame takes from a fraction of a second to several, with the machine's load.
 //
 // Valgrind writes its findings as XML. Every error it reports is listed; the test fails on each
 // one with a frame in the project's sources (src/), the top such frame named as the culprit.
@@ -12,11 +14,9 @@
 #include "Pruebas_GL.h"
 
 #include <X11/keysym.h>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// Under valgrind the software renderer draws a few frames a second at best.
-static const double LIMITE_S = 400.0;
-static const double ESPERA_VENTANA_S = 180.0;
+// Under valgrind the program takes a minute or more to start and as long to check its leaks at
+// exit; ten times that is still inside this limit of each wait.
+static const double LIMITE_S = 1200.0;
 
 // Source directories whose code is the project's own.
 static const std::string FUENTES_PROPIAS = std::string(IMPOSTORES_SOURCE_DIR) + "/src/";
@@ -165,33 +165,29 @@ TEST(Valgrind, TheProgramRunsAndEndsWithoutInvalidAccessOrLeakInItsOwnCode) {
     fs::remove(dir + "/" + NOMBRE_CAPTURA);
     const std::string informe = dir + "/memcheck.xml";
     const std::string guion = Guion_Valgrind(dir, "./P29-Impostores", informe);
-    bool vista = false;
-    t_resultado r = Ejecuta_Programa(
-        dir, {},
-        [&] {
-            c_entrada_x x("Quelvaro.", ESPERA_VENTANA_S);
-            vista = x.valida();
-            if (!vista) return;
-            // A few frames of each kind of input: keys, a toggle, a drag, the wheel.
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+    t_resultado r = Ejecuta_Con_Ventana(
+        dir, guion,
+        [&](c_entrada_x& x) {
+            // A few frames of each kind of input: keys, a toggle, a drag, the wheel; two frames
+            // after each gesture, so that the program has read it and drawn with it.
             x.mueve(300, 300);
             x.tecla(XK_s, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Espera_Cuadros(2, LIMITE_S);
             x.tecla(XK_s, false);
             x.tecla(XK_j, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Espera_Cuadros(2, LIMITE_S);
             x.tecla(XK_j, false);
             x.boton(1, true);
             x.mueve(340, 320);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Espera_Cuadros(2, LIMITE_S);
             x.boton(1, false);
             x.boton(4, true);
             x.boton(4, false);
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            Espera_Cuadros(2, LIMITE_S);
             x.pulsa(XK_Escape);
         },
-        LIMITE_S, guion);
-    ASSERT_TRUE(vista) << "the window never appeared: " << r.error;
+        LIMITE_S);
+    ASSERT_TRUE(r.ventana) << "the window never appeared: " << r.error;
     EXPECT_TRUE(r.termino) << "still running after " << LIMITE_S << " s";
     EXPECT_EQ(0, r.estado) << r.error;
     EXPECT_EQ("", r.error);

@@ -5,6 +5,8 @@
 
 #include <SDL/SDL_opengl.h>
 #include <X11/keysym.h>
+#include <sstream>
+#include <string>
 
 class Entrada : public ::testing::Test {
   protected:
@@ -19,15 +21,28 @@ class Entrada : public ::testing::Test {
         sdl->leer_teclado();
     }
 
+    // What the input can change: the camera, the scene's turn, the marker and the toggled
+    // OpenGL states, as one string to compare.
+    std::string Estado_Entrada() {
+        std::ostringstream s;
+        for (int i = 0; i < 3; i++)
+            s << sdl->posicion_camara[i] << " " << sdl->enfoque_camara[i] << " " << sdl->rotacion[i]
+              << " ";
+        s << "marker " << sdl->ver_enfoque;
+        for (GLenum c : {GL_FOG, GL_COLOR_MATERIAL, GL_LIGHTING, GL_LIGHT0, GL_LIGHT1, GL_LIGHT2})
+            s << " " << static_cast<int>(glIsEnabled(c));
+        return s.str();
+    }
+
     // Holds the key for one frame's input read, then lets it go and reads that too.
     void Pulsa_Durante_Un_Frame(unsigned long keysym) {
         x->tecla(keysym, true);
         sdl->leer_teclado();
         x->tecla(keysym, false);
-        Uint32 antes = SDL_GetTicks();
+        const std::string tras_pulsar = Estado_Entrada();
         sdl->leer_teclado();
-        // A released key acts no more: the second read must not have paused for a toggle.
-        EXPECT_LT(SDL_GetTicks() - antes, 250u);
+        // A released key acts no more: the second read changes nothing.
+        EXPECT_EQ(tras_pulsar, Estado_Entrada()) << "the released key acted again";
     }
 
     // Drags with the given buttons held by (dx, dy) pixels and reads the frame's input.
@@ -112,6 +127,8 @@ TEST_F(Entrada, ToggleKeysSwitchTheirStateAndPause) {
         x->tecla(c.keysym, true);
         Uint32 t0 = SDL_GetTicks();
         sdl->leer_teclado();
+        // Timed on purpose, the pause being the behaviour; a lower bound, which a loaded machine
+        // only makes longer.
         EXPECT_GE(SDL_GetTicks() - t0, 290u);
         x->tecla(c.keysym, false);
         sdl->leer_teclado();
@@ -136,6 +153,7 @@ TEST_F(Entrada, TwoTogglesHeldTogetherBothActWithTheirOwnPause) {
     sdl->leer_teclado();
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    // Both pauses, one after the other: a lower bound, as above.
     EXPECT_GE(duracion, 590u);
 }
 

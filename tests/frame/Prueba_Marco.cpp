@@ -115,14 +115,22 @@ TEST(EsperaFrame, SleepsToTheDueTickOrRestartsTheSchedule) {
 }
 
 TEST_F(Marco, RealFrameWaitKeepsTheSchedule) {
-    // A frame that keeps up sleeps until its due tick and the next is due one period later.
+    // The pacing with the real clock and sleep, timed on purpose. What holds on a loaded machine
+    // is checked: the wait never ends before the due tick, and the next frame is due at least a
+    // period after this one. The exact figures (remainder, one period later) are checked when
+    // the machine let the test reach the wait in time; a late arrival restarts the schedule, as
+    // the given readings above show. The pacing's figures are the benchmarks' (bench_ritmo).
     sdl->t_siguiente = SDL_GetTicks() + 25;
     Uint32 debido = sdl->t_siguiente;
     sdl->espera_frame();
-    EXPECT_EQ(debido + 40, sdl->t_siguiente);
-    EXPECT_GE(SDL_GetTicks() + 1, debido);
-    EXPECT_GT(sdl->t_espera, 0u);
-    EXPECT_LT(sdl->t_espera, 40u);
+    EXPECT_GE(SDL_GetTicks() + 1, debido) << "the wait ended before the due tick";
+    EXPECT_GE(sdl->t_siguiente, debido + 40);
+    if (sdl->t_espera > 0 && sdl->t_espera < 40) {
+        EXPECT_EQ(debido + 40, sdl->t_siguiente) << "in time, the schedule moves one period on";
+    } else {
+        // Late: the schedule starts again one period from the moment the wait found it late.
+        EXPECT_LE(sdl->t_siguiente, SDL_GetTicks() + 40);
+    }
 }
 
 //----------------------------------------------------------------------------------------------

@@ -5,6 +5,12 @@
 // One install of this build serves the package and pkg-config cases; the subproject cases build
 // the framework's libraries again from this source folder, and the shared case builds and
 // installs them as shared libraries.
+//
+// The three builds of the framework's libraries from source are kept in the build tree
+// (pruebas_consumidor/) and shared by the two lanes that run this program (the classic SDL 1.2
+// and sdl12-compat): each is made under a lock, by whichever run comes first, and the other finds
+// it up to date; each run then runs its own copy of the program against its own SDL library.
+// The install of this build and the small builds against it are each run's own.
 #include "Captura_Programa.h"
 #include "Entrada_X.h"
 #include "Programa.h"
@@ -12,14 +18,14 @@
 
 #include <X11/keysym.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
-
-// Time allowed for a run that should end on a quit request.
-static const double LIMITE_S = 30.0;
 
 // Lines of a failed command's output shown in the failure message.
 static const int LINEAS_REGISTRO = 30;
@@ -55,36 +61,73 @@ static std::string Q(const std::string& ruta) {
     return "'" + ruta + "'";
 }
 
+// Holds an exclusive lock on a file while it lives; the other lane's run waits for it (a hang
+// there is ctest's to stop, and the lock goes with the process).
+class c_cerrojo {
+  public:
+    explicit c_cerrojo(const std::string& ruta) : fd(open(ruta.c_str(), O_CREAT | O_RDWR, 0644)) {
+        if (fd >= 0) flock(fd, LOCK_EX);
+    }
+    ~c_cerrojo() {
+        if (fd >= 0) close(fd);
+    }
+    c_cerrojo(const c_cerrojo&) = delete;
+    c_cerrojo& operator=(const c_cerrojo&) = delete;
+
+  private:
+    int fd;
+};
+
+// A copy of the program in a scratch folder of this run, or "" when there is none.
+static std::string Copia_Propia(const std::string& programa) {
+    if (!fs::exists(programa)) return "";
+    const std::string copia = Directorio_Temporal() + "/consumidor";
+    fs::copy_file(programa, copia);
+    return copia;
+}
+
 //----------------------------------------------------------------------------------------------
 // Fixture: one install of this build for the whole program
 //----------------------------------------------------------------------------------------------
 
 class Consumidor : public ::testing::Test {
   protected:
-    static std::string raiz;    // scratch folder of the whole program
-    static std::string prefijo; // where this build is installed
+    static std::string raiz;       // scratch folder of the whole program
+    static std::string compartida; // the builds from source, shared by both lanes
+    static std::string prefijo;    // where this build is installed
     static ::testing::AssertionResult instalado;
 
     static void SetUpTestSuite() {
         raiz = Directorio_Temporal();
+        compartida = std::string(IMPOSTORES_BINARIOS) + "/pruebas_consumidor";
+        fs::create_directories(compartida);
         prefijo = raiz + "/prefijo";
         instalado = Ejecuta(std::string(CMAKE) + " --install " + Q(IMPOSTORES_BINARIOS) +
                                 " --prefix " + Q(prefijo),
                             raiz + "/instalacion.log");
     }
 
-    // Configures and builds the consumer project in a folder of its own with the given options;
-    // the path of the program, or "" after a failure reported to the test.
-    static std::string Construye(const std::string& nombre, const std::string& opciones) {
-        const std::string dir = raiz + "/" + nombre;
-        const std::string registro = dir + ".log";
+    // Empties a log file for a new step and gives its path.
+    static std::string Registro_Nuevo(const std::string& ruta) {
+        std::ofstream(ruta, std::ios::trunc);
+        return ruta;
+    }
+
+    // Configures and builds the consumer project in a folder of its own with the given options,
+    // under raiz, or under the shared folder when it builds the framework from source; the path
+    // of this run's copy of the program, or "" after a failure reported to the test.
+    static std::string Construye(const std::string& nombre, const std::string& opciones,
+                                 bool de_fuentes = false) {
+        const std::string dir = (de_fuentes ? compartida : raiz) + "/" + nombre;
+        c_cerrojo cerrojo(dir + ".lock");
+        const std::string registro = Registro_Nuevo(dir + ".log");
         if (!Comprueba(Ejecuta(std::string(CMAKE) + " -S " + Q(CONSUMIDOR) + " -B " + Q(dir) +
                                    " -DIMPOSTORES_FUENTES=" + Q(IMPOSTORES_FUENTES) + " " +
                                    opciones,
                                registro)) ||
             !Comprueba(Ejecuta(std::string(CMAKE) + " --build " + Q(dir) + " -j2", registro)))
             return "";
-        return dir + "/consumidor";
+        return Copia_Propia(dir + "/consumidor");
     }
 
     // Reports a failed step to the test and says whether it went well.
@@ -108,7 +151,7 @@ class Consumidor : public ::testing::Test {
                 x.mueve(320, 240);
                 x.pulsa(XK_Escape);
             },
-            LIMITE_S);
+            LIMITE_CUELGUE_S);
         ASSERT_TRUE(r.ventana) << "the program's window never appeared; stderr: " << r.error;
         EXPECT_TRUE(r.termino);
         EXPECT_EQ(0, r.estado);
@@ -126,6 +169,7 @@ class Consumidor : public ::testing::Test {
 };
 
 std::string Consumidor::raiz;
+std::string Consumidor::compartida;
 std::string Consumidor::prefijo;
 ::testing::AssertionResult Consumidor::instalado = ::testing::AssertionFailure();
 
@@ -162,12 +206,12 @@ TEST_F(Consumidor, FindPackage) {
 }
 
 TEST_F(Consumidor, AddSubdirectoryBesideTargetsNamedSdlTextAndImage) {
-    Ejecuta_Y_Comprueba(Construye("subdirectorio", "-DCONSUMIDOR_MODO=subdirectorio"));
+    Ejecuta_Y_Comprueba(Construye("subdirectorio", "-DCONSUMIDOR_MODO=subdirectorio", true));
 }
 
 TEST_F(Consumidor, FetchContentWithSharedLibraries) {
     Ejecuta_Y_Comprueba(
-        Construye("fetchcontent", "-DCONSUMIDOR_MODO=fetchcontent -DBUILD_SHARED_LIBS=ON"));
+        Construye("fetchcontent", "-DCONSUMIDOR_MODO=fetchcontent -DBUILD_SHARED_LIBS=ON", true));
 }
 
 TEST_F(Consumidor, PkgConfigWithAPlainCompilerCommand) {
@@ -184,18 +228,24 @@ TEST_F(Consumidor, PkgConfigWithAPlainCompilerCommand) {
 TEST_F(Consumidor, FindPackageOfASharedInstall) {
     // The libraries alone, shared, installed into a prefix of their own: the program finds them
     // through its run path, and they find one another beside themselves.
-    const std::string construccion = raiz + "/compartidas";
-    const std::string otro_prefijo = raiz + "/prefijo_compartidas";
-    const std::string registro = construccion + ".log";
-    ASSERT_TRUE(
-        Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " + Q(construccion) +
-                    " -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON -DIMPOSTORES_EJEMPLOS=OFF"
-                    " -DIMPOSTORES_DATOS=OFF -DIMPOSTORES_TESTS=OFF -DIMPOSTORES_BENCH=OFF",
-                registro));
-    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(construccion) + " -j2", registro));
-    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(construccion) + " --prefix " +
-                            Q(otro_prefijo),
-                        registro));
+    // The other lane's run finds the build and the install up to date: the install then
+    // rewrites nothing that this run's program is being built against.
+    const std::string construccion = compartida + "/compartidas";
+    const std::string otro_prefijo = compartida + "/prefijo_compartidas";
+    {
+        c_cerrojo cerrojo(construccion + ".lock");
+        const std::string registro = Registro_Nuevo(construccion + ".log");
+        ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " -S " + Q(IMPOSTORES_FUENTES) + " -B " +
+                                Q(construccion) +
+                                " -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON"
+                                " -DIMPOSTORES_EJEMPLOS=OFF -DIMPOSTORES_DATOS=OFF"
+                                " -DIMPOSTORES_TESTS=OFF -DIMPOSTORES_BENCH=OFF",
+                            registro));
+        ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --build " + Q(construccion) + " -j2", registro));
+        ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(construccion) + " --prefix " +
+                                Q(otro_prefijo),
+                            registro));
+    }
     EXPECT_TRUE(fs::exists(otro_prefijo + "/lib/libimpostores_frame.so"));
     EXPECT_FALSE(fs::exists(otro_prefijo + "/share/impostores"))
         << "the data was installed though it was not generated";

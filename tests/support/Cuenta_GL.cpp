@@ -1,5 +1,8 @@
-// Cuenta_GL: counts the OpenGL textures and display lists a program has alive, loaded into it with
-// LD_PRELOAD.
+// Cuenta_GL: counts the frames a program presents and the OpenGL textures and display lists it
+// has alive, loaded into it with LD_PRELOAD.
+//
+// The end-to-end tests wait on the frame count (a frame presented, not a time, so that they hold
+// on a loaded machine); the reliability tests read the object counts too.
 //
 // The program's own calls of glGenTextures, glDeleteTextures, glGenLists and glDeleteLists reach
 // these wrappers first (they come before libGL in the symbol search); each wrapper notes which
