@@ -58,6 +58,12 @@ static const char* const DRIVERS_SIN_VENTANA[] = {"offscreen", "dummy"};
 // renderer frees within a frame (a few megabytes, measured by bench_frame).
 static const int MEMORIA_RETENIDA = 32 * 1024 * 1024;
 
+// Blocks below this size come from the heap rather than from a mapping of their own. Setting
+// the trim threshold switches off glibc's adaptive mapping threshold, which would otherwise
+// have risen past the renderer's buffers of several megabytes; left at its 128 KiB start, each
+// such buffer would be mapped and unmapped, its pages faulted in, on every frame.
+static const int MAPEO_MINIMO = 32 * 1024 * 1024;
+
 // The four extensions whose presence the frame controller records, in the order they are tested.
 static const char* const NOMBRES_EXTENSIONES[4] = {
     "GL_ARB_texture_cube_map",
@@ -72,11 +78,12 @@ SDL_Surface* c_sdl_con_opengl::pantalla = NULL;
 // Start-up
 //----------------------------------------------------------------------------------------------
 
-// glibc returns the free top of its heap to the system as soon as it exceeds 128 KiB; other C
-// libraries keep their own policy.
+// glibc returns the free top of its heap to the system as soon as it exceeds 128 KiB, and maps
+// blocks from 128 KiB up on their own; other C libraries keep their own policy.
 void Retiene_Memoria_Libre() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, MEMORIA_RETENIDA);
+    mallopt(M_MMAP_THRESHOLD, MAPEO_MINIMO);
 #endif
 }
 

@@ -24,9 +24,10 @@ const int ALTO_VENTANA = 480;
 void Inicia_SDL_con_GL();
 
 // Keeps memory that the process frees for its next use instead of handing it back to the system
-// at once. Mesa's software renderer allocates and frees its working buffers many times a frame;
-// returned to the system, their pages are faulted in again on every frame, which costs more
-// than the drawing. Called once, first of all, by an application's main function.
+// at once, blocks of several megabytes included (they come from the heap, not from mappings of
+// their own). Mesa's software renderer allocates and frees its working buffers many times a
+// frame; returned to the system, their pages are faulted in again on every frame, which costs
+// more than the drawing. Called once, first of all, by an application's main function.
 void Retiene_Memoria_Libre();
 
 // Has Mesa's software renderer (llvmpipe) rasterise in the thread that draws instead of handing

@@ -132,3 +132,36 @@ void c_entrada_x::sincroniza() {
     XSync(pantalla, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(RETARDO_EVENTOS_MS));
 }
+
+std::vector<unsigned long> c_entrada_x::lee_filas(int fila, int filas) {
+    std::vector<unsigned long> pixeles;
+    XWindowAttributes atributos;
+    if (!XGetWindowAttributes(pantalla, ventana, &atributos)) return pixeles;
+    // A window that is closing mid-read answers with an error, which leaves the rows empty.
+    XErrorHandler anterior = XSetErrorHandler(Ignora_Error_X);
+    XImage* imagen = XGetImage(pantalla, ventana, 0, fila, static_cast<unsigned>(atributos.width),
+                               static_cast<unsigned>(filas), AllPlanes, ZPixmap);
+    XSync(pantalla, False);
+    XSetErrorHandler(anterior);
+    if (imagen == nullptr) return pixeles;
+    for (int y = 0; y < filas; y++)
+        for (int x = 0; x < atributos.width; x++)
+            pixeles.push_back(XGetPixel(imagen, x, y));
+    XDestroyImage(imagen);
+    return pixeles;
+}
+
+int c_entrada_x::espera_cambios(int fila, int filas, int cambios, double segundos) {
+    auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    std::vector<unsigned long> antes = lee_filas(fila, filas);
+    int vistos = 0;
+    while (vistos < cambios && std::chrono::steady_clock::now() < limite) {
+        // Polled: X has no event for a window's contents changing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<unsigned long> ahora = lee_filas(fila, filas);
+        if (ahora.empty()) break;
+        if (ahora != antes) vistos++;
+        antes.swap(ahora);
+    }
+    return vistos;
+}

@@ -9,6 +9,7 @@
 #define ENTRADA_X_H
 
 #include <string>
+#include <vector>
 
 // Xlib's own header defines macros (None, Bool) that clash with GoogleTest, so it stays out of
 // this header: an X window id is an unsigned long.
@@ -46,6 +47,13 @@ class c_entrada_x {
     // Waits until the X server has handled every request sent so far, and a little more so
     // that the events it generated have reached the program's connection.
     void sincroniza();
+
+    // The window's pixels in rows fila to fila + filas - 1 (counted down from the top), as the
+    // X server holds them: what the program last showed there. Empty when they cannot be read.
+    std::vector<unsigned long> lee_filas(int fila, int filas);
+    // Waits until those rows have changed the given number of times (a frame that draws them
+    // differently changes them once), or until segundos have passed; gives the changes seen.
+    int espera_cambios(int fila, int filas, int cambios, double segundos);
 
   private:
     _XDisplay* pantalla = nullptr;

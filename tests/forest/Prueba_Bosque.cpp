@@ -1,0 +1,458 @@
+// The forest: placement from its number, culling by the view and the distance limit, bands by
+// distance, the cross-fade between bands, the octahedral pictures against the true tree, and
+// the batches. Drawing is probed in the pixels read back.
+#include "Bosque.h"
+#include "Error_Estandar.h"
+#include "Luces.h"
+#include "Pruebas_GL.h"
+#include "Texturas_2D.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+//----------------------------------------------------------------------------------------------
+// Placement
+//----------------------------------------------------------------------------------------------
+
+TEST(Colocacion, TheSameNumberGivesTheSameForestAndAnotherNumberAnother) {
+    const int n = 5000;
+    const c_bosque a(n, 7, Lado_Bosque(n)), b(n, 7, Lado_Bosque(n)), c(n, 8, Lado_Bosque(n));
+    ASSERT_EQ(n, a.arboles());
+    EXPECT_EQ(a.posicion, b.posicion);
+    EXPECT_EQ(a.tipo, b.tipo);
+    EXPECT_EQ(a.escala, b.escala);
+    EXPECT_EQ(a.giro, b.giro);
+    EXPECT_EQ(a.primero, b.primero);
+    EXPECT_NE(a.posicion, c.posicion) << "another number, another forest";
+}
+
+TEST(Colocacion, EveryTreeStandsOnTheLandInItsOwnCell) {
+    const int n = 20000;
+    const c_bosque b(n, 3, Lado_Bosque(n));
+    ASSERT_EQ(static_cast<size_t>(b.celdas_lado * b.celdas_lado + 1), b.primero.size());
+    EXPECT_EQ(0, b.primero.front());
+    EXPECT_EQ(n, b.primero.back());
+    const float mitad = 0.5f * b.lado;
+    for (int cz = 0; cz < b.celdas_lado; cz++) {
+        for (int cx = 0; cx < b.celdas_lado; cx++) {
+            const int c = cz * b.celdas_lado + cx;
+            for (int t = b.primero[c]; t < b.primero[c + 1]; t++) {
+                const float x = b.posicion[3 * t], z = b.posicion[3 * t + 2];
+                ASSERT_GE(x, -mitad + cx * b.lado_celda - 1e-3f) << "tree " << t << " cell " << c;
+                ASSERT_LE(x, -mitad + (cx + 1) * b.lado_celda + 1e-3f) << "tree " << t;
+                ASSERT_GE(z, -mitad + cz * b.lado_celda - 1e-3f) << "tree " << t;
+                ASSERT_LE(z, -mitad + (cz + 1) * b.lado_celda + 1e-3f) << "tree " << t;
+                ASSERT_EQ(0.0f, b.posicion[3 * t + 1]) << "on the ground";
+                ASSERT_LT(b.tipo[t], TIPOS_ARBOL_3D);
+                ASSERT_GT(b.escala[t], 0.0f);
+            }
+        }
+    }
+}
+
+TEST(Colocacion, ThreeKindsDensityVariesAndClearingsStandEmpty) {
+    const int n = 100000;
+    const c_bosque b(n, 25, Lado_Bosque(n));
+    int por_tipo[TIPOS_ARBOL_3D] = {};
+    for (unsigned char t : b.tipo)
+        por_tipo[t]++;
+    for (int k = 0; k < TIPOS_ARBOL_3D; k++)
+        EXPECT_GT(por_tipo[k], n / 10) << "kind " << k << " is " << por_tipo[k] << " of " << n;
+    // Trees per cell away from the land's border (whose cells may be cut short).
+    std::vector<double> cuentas;
+    int vacias = 0;
+    for (int cz = 1; cz < b.celdas_lado - 1; cz++)
+        for (int cx = 1; cx < b.celdas_lado - 1; cx++) {
+            const int c = cz * b.celdas_lado + cx;
+            cuentas.push_back(b.primero[c + 1] - b.primero[c]);
+            vacias += cuentas.back() == 0;
+        }
+    double media = 0.0, var = 0.0;
+    for (double c : cuentas)
+        media += c / cuentas.size();
+    for (double c : cuentas)
+        var += (c - media) * (c - media) / cuentas.size();
+    // Trees spread evenly at random would vary by about the square root of the mean.
+    EXPECT_GT(std::sqrt(var), 2.0 * std::sqrt(media))
+        << "mean " << media << " trees a cell, deviation " << std::sqrt(var);
+    EXPECT_GT(vacias, 0) << "no empty cell: no clearing among " << cuentas.size() << " cells";
+}
+
+// Trees given by hand are grouped by cell whatever their order; a list with a bad tree is
+// refused whole, with a message, and the forest stays as it was.
+TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
+    c_bosque b(0, 1, 100.0f);
+    // Feet at x = 40, -40, 0 (cells at the far, near and middle columns of row z = 0).
+    ASSERT_TRUE(b.coloca({40, 0, 0, -40, 0, 0, 0, 0, 0}, {0, 1, 2}, {1, 2, 3}, {0.1f, 0.2f, 0.3f}));
+    ASSERT_EQ(3, b.arboles());
+    EXPECT_EQ(-40.0f, b.posicion[0]) << "the westmost cell first";
+    EXPECT_EQ(1, b.tipo[0]);
+    EXPECT_EQ(2.0f, b.escala[0]);
+    EXPECT_EQ(0.2f, b.giro[0]);
+    EXPECT_EQ(40.0f, b.posicion[6]);
+    struct t_caso {
+        const char* nombre;
+        std::vector<float> pos;
+        std::vector<unsigned char> tipo;
+        std::vector<float> escala;
+    } casos[] = {
+        {"off the land", {60, 0, 0}, {0}, {1}},
+        {"a kind beyond the three", {0, 0, 0}, {3}, {1}},
+        {"a scale of zero", {0, 0, 0}, {0}, {0}},
+        {"positions for two trees, one kind", {0, 0, 0, 1, 0, 1}, {0}, {1}},
+    };
+    for (const t_caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        c_error_estandar error;
+        EXPECT_FALSE(
+            b.coloca(caso.pos, caso.tipo, caso.escala, std::vector<float>(caso.tipo.size(), 0.0f)));
+        EXPECT_NE(std::string::npos, error.texto().find("Bosque: ")) << "no message";
+        EXPECT_EQ(3, b.arboles()) << "the forest changed";
+    }
+}
+
+// The walk of the fixed path goes along a trail: no trunk stands within reach of the eye.
+TEST(Colocacion, TheWalkOfThePathKeepsClearOfTrunks) {
+    const int n = 100000;
+    const c_bosque b(n, 25, Lado_Bosque(n));
+    float cercano = 1e9f;
+    for (int k = 0; k <= 600; k++) {
+        float ojo[3], enfoque[3];
+        Camino_Bosque(0.6f * k / 600, ojo, enfoque);
+        ASSERT_LT(ojo[1], 2.0f) << "still walking at t = " << 0.6f * k / 600;
+        for (int t = 0; t < n; t++) {
+            const float dx = b.posicion[3 * t] - ojo[0], dz = b.posicion[3 * t + 2] - ojo[2];
+            cercano = std::min(cercano, dx * dx + dz * dz);
+        }
+    }
+    EXPECT_GT(std::sqrt(cercano), 6.0f) << "a trunk this near the walk";
+}
+
+//----------------------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------------------
+
+// The frame controller's clear colour, grey 0.7, as read back.
+static const int GRIS = 179;
+
+// One tree placed by hand, its foot at (x, 0, z).
+struct t_arbol {
+    float x, z;
+    int tipo;
+    float escala, giro;
+};
+
+// The true trees and a forest baked from them, made once for the whole program.
+struct t_recursos {
+    c_textura_2D* hoja;
+    c_arbol_3D* arboles[TIPOS_ARBOL_3D];
+    c_luz* luz;
+    c_bosque* bosque;
+};
+
+static t_recursos& Recursos() {
+    static t_recursos r = {};
+    if (r.bosque == nullptr) {
+        Ventana();
+        Restablece_Estado();
+        r.hoja = new c_textura_2D;
+        r.hoja->carga_2D(RUTA_HOJA, 1);
+        for (int k = 0; k < TIPOS_ARBOL_3D; k++)
+            r.arboles[k] = new c_arbol_3D(k, SEMILLAS_ARBOL_3D[k], r.hoja);
+        r.luz = new c_luz;
+        r.luz->direccional(GL_LIGHT0);
+        r.bosque = new c_bosque(0, 1, 2000.0f);
+        EXPECT_TRUE(r.bosque->hornea(r.arboles, r.luz));
+    }
+    return r;
+}
+
+// A frame's pixels, RGB, bottom row first.
+struct t_imagen {
+    std::vector<unsigned char> rgb;
+    unsigned char at(int x, int y, int c) const { return rgb[3 * (y * ANCHO_VENTANA + x) + c]; }
+    bool cubierto(int x, int y) const {
+        for (int c = 0; c < 3; c++)
+            if (std::abs(at(x, y, c) - GRIS) > 8) return true;
+        return false;
+    }
+    long cubiertos() const {
+        long n = 0;
+        for (int y = 0; y < ALTO_VENTANA; y++)
+            for (int x = 0; x < ANCHO_VENTANA; x++)
+                n += cubierto(x, y);
+        return n;
+    }
+};
+
+class Dibujo : public ::testing::Test {
+  protected:
+    c_bosque* bosque = nullptr;
+
+    void SetUp() override {
+        bosque = Recursos().bosque;
+        Restablece_Estado();
+        // The defaults, for every case to change as it needs.
+        const c_bosque nuevo(0, 1, 1.0f);
+        std::copy(nuevo.fin_banda, nuevo.fin_banda + BANDAS_BOSQUE, bosque->fin_banda);
+        bosque->fundido = nuevo.fundido;
+    }
+
+    // Puts the given trees in place of the forest's.
+    void Coloca(const std::vector<t_arbol>& arboles) {
+        std::vector<float> pos, esc, gir;
+        std::vector<unsigned char> tip;
+        for (const t_arbol& a : arboles) {
+            pos.insert(pos.end(), {a.x, 0.0f, a.z});
+            tip.push_back(static_cast<unsigned char>(a.tipo));
+            esc.push_back(a.escala);
+            gir.push_back(a.giro);
+        }
+        ASSERT_TRUE(bosque->coloca(pos, tip, esc, gir));
+    }
+
+    // Clears, looks from the eye at the point, lights, draws the forest and reads the frame.
+    t_imagen Dibuja(const float* ojo, const float* enfoque) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(ojo[0], ojo[1], ojo[2], enfoque[0], enfoque[1], enfoque[2], 0, 1, 0);
+        Recursos().luz->posiciona();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        bosque->dibuja();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        t_imagen im;
+        im.rgb.resize(3 * ANCHO_VENTANA * ALTO_VENTANA);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, ANCHO_VENTANA, ALTO_VENTANA, GL_RGB, GL_UNSIGNED_BYTE, im.rgb.data());
+        return im;
+    }
+
+    // One tree d units ahead of an eye at the tree's centre height, looking at it along +x.
+    t_imagen Un_Arbol_A(float d, int tipo = ARBOL_FRONDOSO, float giro = 0.0f) {
+        const float escala = 4.0f;
+        Coloca({{d, 0.0f, tipo, escala, giro}});
+        const float ojo[3] = {0.0f, escala, 0.0f}, enfoque[3] = {d, escala, 0.0f};
+        return Dibuja(ojo, enfoque);
+    }
+
+    int Dibujados() const {
+        int n = 0;
+        for (int k = 0; k < BANDAS_BOSQUE; k++)
+            n += bosque->arboles_banda[k];
+        return n;
+    }
+};
+
+// Coverage IoU of two frames: pixels covered in both over pixels covered in either.
+static double IoU(const t_imagen& a, const t_imagen& b) {
+    long ambos = 0, alguno = 0;
+    for (int y = 0; y < ALTO_VENTANA; y++)
+        for (int x = 0; x < ANCHO_VENTANA; x++) {
+            const bool ca = a.cubierto(x, y), cb = b.cubierto(x, y);
+            ambos += ca && cb;
+            alguno += ca || cb;
+        }
+    return alguno == 0 ? 0.0 : static_cast<double>(ambos) / alguno;
+}
+
+// Eye at tree-centre height at the origin, looking along +x: half the horizontal view is
+// atan(4/3 tan 22.5 degrees), about 28.9 degrees.
+static const float OJO[3] = {0.0f, 4.0f, 0.0f}, ENFOQUE[3] = {10.0f, 4.0f, 0.0f};
+
+// A point d units from the origin at angulo degrees to the left of +x (z grows to the right of
+// an eye looking along +x... to its right: -z is left).
+static t_arbol A_La_Izquierda(float d, float grados) {
+    const float a = grados * static_cast<float>(M_PI) / 180.0f;
+    return {d * std::cos(a), -d * std::sin(a), ARBOL_ABETO, 4.0f, 0.0f};
+}
+
+TEST_F(Dibujo, CullingDropsWhatIsOutOfViewOrBeyondTheLimit) {
+    Coloca({
+        {-30.0f, 0.0f, ARBOL_ABETO, 4.0f, 0.0f}, // behind the eye
+        {0.0f, 30.0f, ARBOL_ABETO, 4.0f, 0.0f},  // square to the right
+        {0.0f, -30.0f, ARBOL_ABETO, 4.0f, 0.0f}, // square to the left
+        A_La_Izquierda(30.0f, 45.0f),            // well past the left edge of the view
+        {bosque->fin_banda[BANDA_PUNTOS] + 20.0f, 0.0f, ARBOL_ABETO, 4.0f, 0.0f}, // too far
+    });
+    const t_imagen im = Dibuja(OJO, ENFOQUE);
+    EXPECT_EQ(0, Dibujados());
+    EXPECT_EQ(0, im.cubiertos()) << "pixels drawn for trees out of view";
+}
+
+TEST_F(Dibujo, CullingKeepsWhatIsInViewEvenWhenOnlyPartlyInside) {
+    // Ahead, and centred two degrees past the left edge but reaching into the view.
+    Coloca({{30.0f, 0.0f, ARBOL_ABETO, 4.0f, 0.0f}, A_La_Izquierda(30.0f, 31.0f)});
+    const t_imagen im = Dibuja(OJO, ENFOQUE);
+    EXPECT_EQ(2, Dibujados());
+    EXPECT_TRUE(im.cubierto(ANCHO_VENTANA / 2, ALTO_VENTANA / 2)) << "the tree ahead";
+    long borde = 0;
+    for (int y = 0; y < ALTO_VENTANA; y++)
+        for (int x = 0; x < 12; x++)
+            borde += im.cubierto(x, y);
+    EXPECT_GT(borde, 20) << "the tree at the left edge, columns 0 to 11";
+}
+
+// A tree at each distance falls in the band of that distance.
+struct t_caso_banda {
+    float distancia;
+    int banda; // -1: none, beyond the limit
+};
+
+TEST_F(Dibujo, EachTreeFallsInTheBandOfItsDistance) {
+    // With the default ends 15, 80, 400 and 600 and a fade of 6 units.
+    static const t_caso_banda CASOS[] = {{5.0f, BANDA_3D},
+                                         {12.0f, BANDA_3D},
+                                         {40.0f, BANDA_OCTAEDRICA},
+                                         {78.0f, BANDA_OCTAEDRICA},
+                                         {200.0f, BANDA_FOTO},
+                                         {500.0f, BANDA_PUNTOS},
+                                         {650.0f, -1}};
+    for (const t_caso_banda& caso : CASOS) {
+        SCOPED_TRACE("distance " + std::to_string(caso.distancia));
+        const t_imagen im = Un_Arbol_A(caso.distancia);
+        for (int k = 0; k < BANDAS_BOSQUE; k++)
+            EXPECT_EQ(k == caso.banda ? 1 : 0, bosque->arboles_banda[k]) << "band " << k;
+        // Drawn where it stands, the middle of the window, or not at all.
+        bool centro = false;
+        for (int dy = -2; dy <= 2; dy++)
+            for (int dx = -2; dx <= 2; dx++)
+                centro = centro || im.cubierto(ANCHO_VENTANA / 2 + dx, ALTO_VENTANA / 2 + dy);
+        EXPECT_EQ(caso.banda >= 0, centro) << "pixels at the middle of the window";
+    }
+}
+
+// A tree being cross-faded shows, at every pixel, what one of its two bands alone shows there:
+// the two stipple patterns are complementary. Where the two differ, the nearer band's share
+// falls from 3/4 to 1/4 through the fade.
+struct t_caso_fundido {
+    float resta; // units left to the band's end, of a fade of 6
+    double parte_3d;
+};
+
+TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
+    static const t_caso_fundido CASOS[] = {{5.0f, 0.75}, {3.0f, 0.5}, {1.0f, 0.25}};
+    const float d = 12.0f;
+    bosque->fundido = 0.0f;
+    bosque->fin_banda[BANDA_3D] = 100.0f;
+    const t_imagen solo_3d = Un_Arbol_A(d);
+    bosque->fin_banda[BANDA_3D] = 1.0f;
+    const t_imagen solo_octaedrica = Un_Arbol_A(d);
+    for (const t_caso_fundido& caso : CASOS) {
+        SCOPED_TRACE(std::to_string(caso.resta) + " units before the end of the band");
+        bosque->fundido = 6.0f;
+        bosque->fin_banda[BANDA_3D] = d + caso.resta;
+        const t_imagen fundido = Un_Arbol_A(d);
+        long distintos = 0, del_3d = 0, de_ninguno = 0;
+        for (int y = 0; y < ALTO_VENTANA; y++)
+            for (int x = 0; x < ANCHO_VENTANA; x++) {
+                bool igual_3d = true, igual_oct = true;
+                for (int c = 0; c < 3; c++) {
+                    igual_3d = igual_3d && std::abs(fundido.at(x, y, c) - solo_3d.at(x, y, c)) <= 2;
+                    igual_oct = igual_oct &&
+                                std::abs(fundido.at(x, y, c) - solo_octaedrica.at(x, y, c)) <= 2;
+                }
+                if (!igual_3d && !igual_oct && de_ninguno++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is from neither band";
+                if (igual_3d != igual_oct) {
+                    distintos++;
+                    del_3d += igual_3d;
+                }
+            }
+        EXPECT_EQ(0, de_ninguno);
+        ASSERT_GT(distintos, 1000) << "the two bands should differ somewhere";
+        EXPECT_NEAR(caso.parte_3d, static_cast<double>(del_3d) / distintos, 0.1)
+            << del_3d << " of " << distintos << " differing pixels from the true tree";
+    }
+}
+
+// The pictures stand where the true tree stands, at its size, turned with it. The birch's thin
+// crown matches least: its leaves are cut out pixel by pixel in both drawings.
+struct t_caso_parecido {
+    int tipo;
+    float giro;
+    int banda;
+    double minimo;
+};
+
+TEST_F(Dibujo, PicturesCoverWhatTheTrueTreeCovers) {
+    static const t_caso_parecido CASOS[] = {
+        {ARBOL_FRONDOSO, 0.0f, BANDA_OCTAEDRICA, 0.75},
+        {ARBOL_FRONDOSO, 2.0f, BANDA_OCTAEDRICA, 0.75},
+        {ARBOL_ABETO, 0.0f, BANDA_OCTAEDRICA, 0.75},
+        {ARBOL_ABEDUL, 4.0f, BANDA_OCTAEDRICA, 0.65},
+        // One picture per kind, whatever the turn: near enough, still the tree's outline.
+        {ARBOL_ABETO, 1.0f, BANDA_FOTO, 0.65},
+    };
+    const float d = 25.0f;
+    for (const t_caso_parecido& caso : CASOS) {
+        SCOPED_TRACE("kind " + std::to_string(caso.tipo) + ", turn " + std::to_string(caso.giro) +
+                     ", band " + std::to_string(caso.banda));
+        bosque->fundido = 0.0f;
+        std::fill(bosque->fin_banda, bosque->fin_banda + BANDAS_BOSQUE - 1, 1000.0f);
+        const t_imagen verdad = Un_Arbol_A(d, caso.tipo, caso.giro);
+        ASSERT_EQ(1, bosque->arboles_banda[BANDA_3D]);
+        std::fill(bosque->fin_banda, bosque->fin_banda + caso.banda, 1.0f);
+        const t_imagen foto = Un_Arbol_A(d, caso.tipo, caso.giro);
+        ASSERT_EQ(1, bosque->arboles_banda[caso.banda]);
+        EXPECT_GE(IoU(verdad, foto), caso.minimo);
+    }
+}
+
+// The octahedral view is the one of the tree's own turn, not of the opposite turn.
+TEST_F(Dibujo, OctahedralViewFollowsTheTreesTurn) {
+    const float d = 25.0f, giro = 2.0f;
+    bosque->fundido = 0.0f;
+    std::fill(bosque->fin_banda, bosque->fin_banda + BANDAS_BOSQUE - 1, 1000.0f);
+    const t_imagen verdad = Un_Arbol_A(d, ARBOL_ABEDUL, giro);
+    const t_imagen espejo = Un_Arbol_A(d, ARBOL_ABEDUL, -giro);
+    bosque->fin_banda[BANDA_3D] = 1.0f;
+    const t_imagen foto = Un_Arbol_A(d, ARBOL_ABEDUL, giro);
+    EXPECT_GT(IoU(verdad, foto), IoU(espejo, foto) + 0.05)
+        << "the picture matches the tree turned the other way as well as the tree itself";
+}
+
+// A band of many trees is drawn whole, every tree of it, by one call.
+TEST_F(Dibujo, ABandOfManyTreesIsOneBatch) {
+    std::vector<t_arbol> arboles;
+    // A grid of 20 by 20 trees 2 units apart, 30 to 68 units ahead of an eye 30 units up: all
+    // between 41 and 77 units away, octahedral.
+    for (int i = 0; i < 20; i++)
+        for (int j = 0; j < 20; j++)
+            arboles.push_back(
+                {30.0f + 2.0f * i, -19.0f + 2.0f * j, j % TIPOS_ARBOL_3D, 1.0f, 0.3f * i});
+    Coloca(arboles);
+    bosque->fundido = 0.0f;
+    const float ojo[3] = {0.0f, 30.0f, 0.0f}, enfoque[3] = {49.0f, 0.0f, 0.0f};
+    const t_imagen im = Dibuja(ojo, enfoque);
+    EXPECT_EQ(400, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+    EXPECT_EQ(1, bosque->llamadas);
+    // Each tree leaves pixels about where its centre projects.
+    double modelo[16], proyeccion[16];
+    int vista[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
+    glGetDoublev(GL_PROJECTION_MATRIX, proyeccion);
+    glGetIntegerv(GL_VIEWPORT, vista);
+    int vacios = 0;
+    for (const t_arbol& a : arboles) {
+        double px, py, pz;
+        gluProject(a.x, a.escala, a.z, modelo, proyeccion, vista, &px, &py, &pz);
+        bool visto = false;
+        for (int dy = -3; dy <= 3; dy++)
+            for (int dx = -3; dx <= 3; dx++) {
+                const int x = static_cast<int>(px) + dx, y = static_cast<int>(py) + dy;
+                if (x >= 0 && y >= 0 && x < ANCHO_VENTANA && y < ALTO_VENTANA)
+                    visto = visto || im.cubierto(x, y);
+            }
+        if (!visto && vacios++ < 5)
+            ADD_FAILURE() << "no pixel near tree (" << a.x << ", " << a.z << "), at (" << px << ", "
+                          << py << ")";
+    }
+}
