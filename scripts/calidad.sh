@@ -2,8 +2,10 @@
 # Measures the impostors against the true trees and writes the report docs/calidad.md with its
 # plots and pictures under docs/calidad/: installs what is missing, builds the laboratory, runs it
 # on a virtual display when there is none, and writes the report from its figures. The raw
-# figures stay in the build directory (build/calidad/). About ten minutes; with --rapido (every
-# fourth azimuth, no field of 2304 trees) about two, for a look that is not the report's.
+# figures stay in the build directory (build/calidad/). Every view is also drawn at 4 or 8 times
+# the resolution for the supersampled measures, and the orbit at four distances: an hour or more;
+# with --rapido (every fourth azimuth, no field of 2304 trees) about half an hour on a machine
+# busy with other builds, for a look that is not the report's.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}

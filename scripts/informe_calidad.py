@@ -16,6 +16,10 @@ from collections import defaultdict
 
 import carga_maquina
 
+# The heights on screen the orbit is measured at (pixels), the usual distance's first.
+ALTO_USUAL = 260.0
+ALTOS = [260, 128, 64, 32]
+UMBRALES_CAMBIO = [0.90, 0.95]
 GRUPOS = {"orbita": "orbit", "girada": "orbit, scene rolled 30 degrees", "paseo": "walk through the field"}
 TIPOS = ["broad-leaved", "fir", "birch"]
 TIRAS = [
@@ -112,6 +116,74 @@ def grafico_coste(puntos, arboles, destino):
     os.remove(datos)
 
 
+def fina_por_alto(todas):
+    """{(technique, height, elevation): mean supersampled IoU over azimuths and kinds} of the
+    orbit, and the same for the F-score."""
+    grupos = defaultdict(list)
+    for f in todas:
+        if f["grupo"] == "orbita" and float(f["iou_fina"]) >= 0:
+            grupos[(f["tecnica"], int(float(f["alto"])), int(float(f["elevacion"])))].append(f)
+    fina = {k: media([float(f["iou_fina"]) for f in g]) for k, g in grupos.items()}
+    puntuacion = {k: media([float(f["f_silueta"]) for f in g]) for k, g in grupos.items()}
+    return fina, puntuacion
+
+
+def peor_elevacion(tabla_media, t, alto, elevaciones):
+    """The lowest of the means by elevation of a technique at a height, or nan."""
+    v = [tabla_media[(t, alto, e)] for e in elevaciones if (t, alto, e) in tabla_media]
+    return min(v) if v else float("nan")
+
+
+def tabla_cambio(fina, puntuacion, tecnicas, elevaciones, alto_real):
+    """The switch table: for each technique its supersampled coverage at each height (the worst
+    elevation's mean) and the nearest height from which on, at every elevation, it reaches each
+    threshold."""
+    f3 = lambda x: "–" if x != x else "%.3f" % x
+    filas = []
+    cambio = {}
+    for t in tecnicas:
+        peores = {a: peor_elevacion(fina, t, a, elevaciones) for a in ALTOS}
+        desde = []
+        for u in UMBRALES_CAMBIO:
+            # The heights at which it reaches the threshold at every elevation, nearest first: a
+            # way whose pictures are baked at the size on screen may lose it again farther away.
+            alcanzados = [a for a in ALTOS if peores[a] == peores[a] and peores[a] >= u]
+            desde.append(alcanzados)
+            cambio[(t, u)] = alcanzados[0] if alcanzados else None
+        filas.append([t] + ["%s (%s)" % (f3(peores[a]), f3(peor_elevacion(puntuacion, t, a, elevaciones)))
+                            for a in ALTOS]
+                     + [", ".join("%d" % a for a in d) + " px" if d else "none" for d in desde])
+    cab = ["technique"] + ["%d px (%s)" % (a, alto_real.get(a, "?")) for a in ALTOS] + [
+        "0.90 at", "0.95 at"]
+    return tabla(cab, filas), cambio
+
+
+def grafico_alto(fina, tecnicas, elevaciones, destino):
+    """Supersampled coverage IoU (worst elevation's mean) against the tree's height on screen."""
+    datos = destino + ".dat"
+    with open(datos, "w") as f:
+        for a in sorted(ALTOS):
+            f.write(" ".join([str(a)] + ["%.4f" % peor_elevacion(fina, t, a, elevaciones)
+                                         for t in tecnicas]) + "\n")
+    curvas = ", ".join("'%s' using 1:%d with linespoints title '%s'" % (datos, 2 + i, t)
+                       for i, t in enumerate(tecnicas))
+    ordenes = "\n".join([
+        "set terminal png size 1000,520 noenhanced",
+        "set output '%s'" % destino,
+        "set title 'Supersampled coverage IoU at the worst elevation against the tree height on screen'",
+        "set xlabel 'tree height on screen (pixels, log scale)'",
+        "set ylabel 'supersampled coverage IoU (1 = same)'",
+        "set logscale x 2",
+        "set xtics (32, 64, 128, 260)",
+        "set grid",
+        "set key outside right",
+        "set yrange [0:1]",
+        "plot " + curvas,
+    ])
+    subprocess.run(["gnuplot"], input=ordenes, text=True, check=True)
+    os.remove(datos)
+
+
 def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos, dinamicas):
     """The goals set for the octahedral and dynamic impostors, met or not, with the figures."""
     f3 = lambda x: "%.3f" % x
@@ -155,13 +227,19 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
                       "met" if len(mejor) == len(elevaciones) else "not met at %d elevations" % (
                           len(elevaciones) - len(mejor))])
     refrescos = {d["tecnica"]: d for d in dinamicas}
+    # The walk is judged over the steps whose truth shows a tree: a step that looks out of the
+    # field at nothing tests no picture.
+    paseo_arboles = lambda t, col: [float(f[col]) for f in medidas if f["grupo"] == "paseo"
+                                    and f["tecnica"] == t and int(f["pixeles_verdad"]) > 0]
     if ("D5", "paseo") in por_grupo:
-        v = por_grupo[("D5", "paseo")][0]
+        v = media(paseo_arboles("D5", "iou_fina"))
         r = refrescos.get("D5")
-        texto = "mean IoU %s over the walk's steps" % f3(v)
+        texto = "mean supersampled coverage IoU %s over the %d steps that see trees (pixel IoU %s, F-score %s)" % (
+            f3(v), len(paseo_arboles("D5", "iou_fina")), f3(media(paseo_arboles("D5", "iou"))),
+            f3(media(paseo_arboles("D5", "f_silueta"))))
         if r:
             texto += "; %s bakes a frame on average, at most %s" % (r["por_fotograma"], r["maximo"])
-        filas.append(["Dynamic, 5 degrees: IoU at least 0.95 in the walk", texto,
+        filas.append(["Dynamic, 5 degrees: supersampled coverage IoU at least 0.95 in the walk", texto,
                       "met" if v >= 0.95 else "not met, short by %s" % f3(0.95 - v)])
     mayor = max(campos)
     for t in ("O12", "O12m"):
@@ -175,16 +253,16 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
     md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
 
     # The walk without the steps that look at nothing, and what a smaller lag gives.
-    vacios = {f["paso"] for f in medidas if f["grupo"] == "paseo" and int(f["union"]) == 0}
-    con_arboles = lambda t: [float(f["iou"]) for f in medidas if f["grupo"] == "paseo"
-                             and f["tecnica"] == t and f["paso"] not in vacios]
+    vacios = {f["paso"] for f in medidas if f["grupo"] == "paseo" and int(f["pixeles_verdad"]) == 0}
     if ("D5", "paseo") in por_grupo:
         md.append(
-            "\nThe walk's mean counts %d steps that look out of the field at nothing (IoU 1 for "
-            "every technique); over the %d steps that see trees D5 reaches %s, D2 %s, D10 %s, "
-            "O12 %s.\n" % (len(vacios), len(con_arboles("D5")), f3(media(con_arboles("D5"))),
-                            f3(media(con_arboles("D2"))), f3(media(con_arboles("D10"))),
-                            f3(media(con_arboles("O12")))))
+            "\nThe walk's %d steps that look out of the field at nothing are left out of its "
+            "means; over the %d steps that see trees the supersampled coverage IoU is D5 %s, D2 "
+            "%s, D10 %s, O12 %s (pixel IoU D5 %s).\n" % (
+                len(vacios), len(paseo_arboles("D5", "iou_fina")),
+                f3(media(paseo_arboles("D5", "iou_fina"))), f3(media(paseo_arboles("D2", "iou_fina"))),
+                f3(media(paseo_arboles("D10", "iou_fina"))), f3(media(paseo_arboles("O12", "iou_fina"))),
+                f3(media(paseo_arboles("D5", "iou")))))
     if "O12m" in tiempos and "O12" in tiempos and mayor in tiempos["O12m"]:
         md.append(
             "\nThe blend's cost: each pixel of its square samples three texels of the atlas and "
@@ -195,15 +273,22 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
     # Why, in figures: what a picture baked from the very view reaches, and the walk step by step.
     if ("D2", "orbita") in por_grupo and ("O12", "orbita") in por_grupo:
         md.append(
-            "\nThe ceiling: in the orbit every dynamic picture is baked from the very view being "
-            "measured, at the size the tree shows, and still reaches a mean IoU of only %s (D2): "
-            "the leaves at the crown's edge are a pixel or two wide, and a picture resampled onto "
-            "a square and cut at half alpha moves many of them by a pixel. The octahedral cells "
-            "add to that their magnification (256 texels for a sphere about 450 pixels across), "
-            "the turn between the view and the nearest cell's direction (up to about %d degrees "
-            "for N = 12) and orthographic pictures against the perspective camera 4.5 units away: "
-            "O12 reaches %s in the orbit, O16 %s, O8 %s.\n" % (
-                f3(por_grupo[("D2", "orbita")][0]), round(127 / 12),
+            "\nThe ceiling, up close: in the orbit every dynamic picture is baked from the very "
+            "view being measured, at the size the tree shows, and reaches a mean pixel IoU of "
+            "%s (D2); its loss is one-pixel fringes (its one-pixel-tolerant F-score is %s), "
+            "a picture resampled onto a square and cut at half alpha moving the crown's edge by "
+            "a pixel. The leaves themselves are 8 to 26 pixels across at this distance. The "
+            "octahedral cells fall far lower for two reasons that the cell's resolution does not "
+            "touch (512-pixel cells change nothing): each cell is an orthographic picture, while "
+            "the camera 4.5 units away sees the crown in perspective, the near leaves larger and "
+            "the far ones smaller and displaced; and the grid's angle step, the turn between the "
+            "view and the nearest cell's direction (up to about %d degrees for N = 12), which "
+            "moves every leaf that does not lie on the view's axis. O12 reaches %s in the orbit, "
+            "O16 %s, O8 %s (pixel IoU).\n" % (
+                f3(por_grupo[("D2", "orbita")][0]),
+                f3(media([float(f["f_silueta"]) for f in medidas
+                          if f["grupo"] == "orbita" and f["tecnica"] == "D2"])),
+                round(127 / 12),
                 f3(por_grupo[("O12", "orbita")][0]),
                 f3(por_grupo[("O16", "orbita")][0]) if ("O16", "orbita") in por_grupo else "?",
                 f3(por_grupo[("O8", "orbita")][0]) if ("O8", "orbita") in por_grupo else "?"))
@@ -214,8 +299,8 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
     mostradas = [t for t in ("C3", "O12", "O12m", "D2", "D5", "D10") if t in total]
     if pasos:
         md.append(
-            "\nThe walk step by step (IoU). Steps 9 to 11 and 21 to 23 look out of the field at "
-            "nothing; where a tree stands within reach of the eye (the corridors pass one unit "
+            "\nThe walk step by step (pixel IoU). The steps that look out of the field at nothing "
+            "are left out; where a tree stands within reach of the eye (the corridors pass one unit "
             "from the trunks, inside the sphere round the crown: steps 8, 15, 19, 20) no flat "
             "picture can stand in for it, and a dynamic bake from inside the sphere falls back to "
             "an orthographic one. Elsewhere the dynamic pictures lose to the ceiling above and to "
@@ -247,7 +332,11 @@ def main():
     figuras, docs = sys.argv[1], sys.argv[2]
     carpeta = os.path.join(docs, "calidad")
     os.makedirs(carpeta, exist_ok=True)
-    medidas = lee_tsv(os.path.join(figuras, "medidas.tsv"))
+    todas = lee_tsv(os.path.join(figuras, "medidas.tsv"))
+    # The orbit at its usual distance (the tree about 260 pixels tall) is the one the tables by
+    # elevation, kind and technique describe; the farther orbits feed the switch table.
+    medidas = [f for f in todas if (f["grupo"] != "orbita" or float(f["alto"]) == ALTO_USUAL)
+               and (f["grupo"] != "paseo" or int(f["pixeles_verdad"]) > 0)]
     coste = lee_tsv(os.path.join(figuras, "coste.tsv"))
     filas_tecnicas = lee_tsv(os.path.join(figuras, "tecnicas.tsv"))
     tecnicas = [f["tecnica"] for f in filas_tecnicas if f["tecnica"] != "verdad"]
@@ -325,9 +414,24 @@ def main():
         "(-4, 4, 4); modes 6 and 7 face it).\n"
         "- Coverage of each picture is read without destination alpha: every view is drawn over "
         "black and over white and the difference gives the coverage (the baker's method).\n"
-        "- Silhouette: intersection over union (IoU) of the truth's and the technique's coverage "
-        "(1 is the same silhouette, 0 no overlap).\n"
-        "- Colour: root mean square difference of red, green and blue (0 to 1) over the union of "
+        "- Silhouette, the measure the goals are judged on: **supersampled coverage IoU**. Each "
+        "view is drawn again at k times the resolution (k = 4, and k = 8 where the tree is "
+        "under 64 pixels tall), tile by tile with the projection narrowed to a k-th of the "
+        "window, and each pixel's coverage is its share of the k by k samples; the measure is "
+        "the sum over the pixels of the lesser coverage over the sum of the greater. It asks "
+        "how much of each pixel the tree covers, which is what a viewer sees of a small tree; "
+        "beside it the **one-pixel-tolerant F-score** of the silhouettes (the harmonic mean of "
+        "the shares of each silhouette's pixels within one pixel of the other's), which forgives "
+        "the one-pixel fringes that any resampled picture has. Pixel IoU (whether each pixel's "
+        "centre falls in the tree) is kept as a diagnostic: with distance it stops measuring "
+        "shape and measures how texels line up with pixels. The rolled orbit is measured by "
+        "pixel IoU alone.\n"
+        "- Pixel IoU: intersection over union of the truth's and the technique's coverage at the "
+        "window's pixels (1 is the same silhouette, 0 no overlap). The walk's means leave out "
+        "the steps whose true picture shows no tree.\n"
+        "- Colour: on the supersampled pictures, the root mean square difference of the "
+        "pixels' colours over the background where either covers something (summary table); "
+        "at the pixels, the root mean square difference of red, green and blue (0 to 1) over the union of "
         "the two coverages, a pixel that one of them leaves uncovered taking the background grey "
         "0.7 there; and the same over the intersection alone, the colour where both draw the "
         "tree (lighting, filtering), without the silhouette's share. The measures are "
@@ -364,15 +468,73 @@ def main():
     md += objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos,
                     dinamicas)
 
+    fina, puntuacion = fina_por_alto(todas)
+    alto_real = {}
+    for a in ALTOS:
+        v = [int(f["alto_verdad"]) for f in todas if f["grupo"] == "orbita"
+             and int(float(f["alto"])) == a and f["tecnica"] == tecnicas[0] and float(f["elevacion"]) == 0]
+        if v:
+            alto_real[a] = "%d–%d" % (min(v), max(v))
+    texto_cambio, cambio = tabla_cambio(fina, puntuacion, tecnicas, elevaciones, alto_real)
+    grafico_alto(fina, tecnicas, elevaciones, os.path.join(carpeta, "calidad_alto.png"))
+    md.append("## Where each technique will do: the switch table\n")
+    md.append(
+        "The orbit measured again with the camera farther away, at the distances where each "
+        "kind's tree (its vertices' height) is 128, 64 and 32 pixels tall on screen, beside the "
+        "usual 4.5 units (about 260 pixels); fog is left off at those distances, where it would "
+        "paint the tree over. Each cell: the **supersampled coverage IoU** of the worst "
+        "elevation (the mean over azimuths and kinds at each elevation, the lowest of them), "
+        "with the one-pixel-tolerant F-score of that elevation's means in brackets; the columns' "
+        "brackets give the true tree's height in rows, level, over the three kinds. The last two "
+        "columns are the switch table a forest picks its bands from: the heights on screen at "
+        "which the technique reaches 0.90 and 0.95 at every elevation, nearest first. The "
+        "octahedral rows gain as the tree shrinks (the grid's angle step and the orthographic "
+        "cells move the leaves by fewer pixels); the dynamic rows lose, since each picture is "
+        "baked at the size the tree shows and the supersampled measure sees it magnified.\n")
+    md.append(texto_cambio + "\n")
+    md.append("![Quality against height on screen](calidad/calidad_alto.png)\n")
+    md.append(
+        "\nThe better atlases (`c_atlas_octaedrico` with its options): views about the crown "
+        "(the vertices' centroid, about 0.3 above the box's centre) framed on the sphere fitted "
+        "to the vertices rather than the box's, mipmap levels that stop at one texel a cell, and "
+        "squares trimmed to each cell's covered rectangle; O32c has 32 by 32 orthographic cells "
+        "of 64 pixels, O32p 32 by 32 cells of 128 pixels baked in perspective from the distance "
+        "where the tree is 128 pixels tall, O48p the same with 48 by 48 cells (a finer angle "
+        "step), O32g with cells of 256 pixels (finer pictures), and O48l 48 by 48 cells of 128 "
+        "pixels baked from where the tree is 32 pixels tall, for the small bands. Texture memory "
+        "per tree kind, "
+        "mipmaps included:\n")
+    bytes_tecnica = {f["tecnica"]: float(f["bytes_textura"]) for f in filas_tecnicas}
+    md.append(tabla(["technique", "MiB per kind"],
+                    [[t, "%.1f" % (bytes_tecnica[t] / 3 / 2 ** 20)] for t in tecnicas
+                     if t.startswith("O")]) + "\n")
+    octaedricas = [t for t in tecnicas if t.startswith("O") and t.endswith(("m", "c", "p", "g", "l"))]
+    for a, u in ((64, 0.90), (32, 0.95), (128, 0.90)):
+        if not octaedricas:
+            break
+        mejor = max(octaedricas, key=lambda t: peor_elevacion(fina, t, a, elevaciones))
+        v = peor_elevacion(fina, mejor, a, elevaciones)
+        md.append("- Octahedral, blended, at %d pixels: best %s, %s at the worst elevation; the "
+                  "goal %.2f is %s.\n" % (a, mejor, f3(v), u, "met" if v >= u else
+                                           "missed by %s" % f3(u - v)))
+
     md.append("## Summary by technique\n")
-    cab = ["technique", "what it draws", "IoU mean", "IoU worst", "RMS mean", "RMS worst",
-           "RMS where both cover"]
+    md.append(
+        "Supersampled coverage IoU, its colour RMS and the F-score are over the orbit at 4.5 "
+        "units and the walk (the rolled orbit is not supersampled); the pixel figures over every "
+        "view.\n")
+    cab = ["technique", "what it draws", "coverage IoU", "colour RMS (supersampled)", "F-score",
+           "IoU mean", "IoU worst", "RMS mean", "RMS worst", "RMS where both cover"]
     cab += ["IoU %s" % GRUPOS[g] for g in GRUPOS]
     filas = []
     descripcion = {f["tecnica"]: f["descripcion"] for f in filas_tecnicas}
     for t in tecnicas:
         a = total[t]
-        filas.append([t, descripcion[t], f3(a[0]), f3(a[1]), f3(a[2]), f3(a[3]), f3(a[5])]
+        finas = [f for f in medidas if f["tecnica"] == t and float(f["iou_fina"]) >= 0]
+        filas.append([t, descripcion[t], f3(media([float(f["iou_fina"]) for f in finas])),
+                      f3(media([float(f["error_rms_fina"]) for f in finas])),
+                      f3(media([float(f["f_silueta"]) for f in finas])),
+                      f3(a[0]), f3(a[1]), f3(a[2]), f3(a[3]), f3(a[5])]
                      + [f3(por_grupo[(t, g)][0]) for g in GRUPOS])
     md.append(tabla(cab, filas) + "\n")
 

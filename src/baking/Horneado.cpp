@@ -476,6 +476,15 @@ void c_horneador::sube_normales(unsigned int id, int x, int y) const {
 // Cells of an atlas of views
 //----------------------------------------------------------------------------------------------
 
+// The cube of half side radio / sqrt(3) about centro: half its diagonal is radio.
+void Encuadra_Esfera(c_horneador& h, const float* centro, float radio) {
+    const float medio = radio / std::sqrt(3.0f);
+    for (int e = 0; e < 3; e++) {
+        h.caja_minimo[e] = centro[e] - medio;
+        h.caja_maximo[e] = centro[e] + medio;
+    }
+}
+
 // Every cell at one scale: the sphere's square, whatever the direction.
 bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
                   unsigned int id, int x, int y, float* medio_lado) {
@@ -484,7 +493,7 @@ bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int 
     std::copy(direccion, direccion + 3, h.direccion);
     std::copy(arriba, arriba + 3, h.arriba);
     h.ancho = h.alto = lado;
-    h.distancia = 0.0f;
+    h.distancia = c.distancia;
     h.marco_esfera = true;
     h.con_normales = c.id_normales != 0;
     if (!h.hornea(c.lista)) return false;

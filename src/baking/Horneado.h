@@ -98,19 +98,27 @@ class c_horneador {
 };
 
 // What Hornea_Celda bakes: a baker with its box, light and colour spread set, and the list;
-// with a normal texture (id_normales not 0) the cell is baked as albedo and normals, the normals
-// going into id_normales at the same place.
+// with distancia above 0 the cells are baked in perspective from an eye that far from the box's
+// centre (the distance the atlas will mostly be seen from), else orthographic; with a normal
+// texture (id_normales not 0) the cell is baked as albedo and normals, the normals going into
+// id_normales at the same place.
 struct t_celda_horneada {
     c_horneador* horneador;
     unsigned int lista;
+    float distancia = 0.0f;
     unsigned int id_normales = 0;
 };
 
+// Sets the baker's box to the cube whose surrounding sphere is the sphere of radius radio about
+// centro, so that its pictures are framed on that sphere (one fitted to the model, about the
+// point its views should turn about) rather than on the sphere round the model's own box.
+void Encuadra_Esfera(c_horneador& h, const float* centro, float radio);
+
 // Bakes one cell of an atlas of views (a cell function for the octahedral atlas); datos is a
-// t_celda_horneada. Orthographic from direccion with the picture's up along arriba, framed on
-// the square round the sphere about the box, lado pixels a side, uploaded into texture id with
-// its lower-left corner at texel (x, y); gives the square's half side in medio_lado. False when
-// the baker refuses.
+// t_celda_horneada. Orthographic (or in perspective from its distancia) from direccion with the
+// picture's up along arriba, framed on the square round the sphere about the box, lado pixels a
+// side, uploaded into texture id with its lower-left corner at texel (x, y); gives the square's
+// half side in medio_lado. False when the baker refuses.
 bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
                   unsigned int id, int x, int y, float* medio_lado);
 

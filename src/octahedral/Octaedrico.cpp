@@ -99,6 +99,38 @@ void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla) {
 }
 
 //----------------------------------------------------------------------------------------------
+// The model's centre and sphere, the atlas's memory
+//----------------------------------------------------------------------------------------------
+
+// The vertices' mean.
+void Centroide_Vertices(const float* vertices, int num_vertices, float* centro) {
+    double suma[3] = {0.0, 0.0, 0.0};
+    for (int v = 0; v < num_vertices; v++)
+        for (int e = 0; e < 3; e++)
+            suma[e] += vertices[3 * v + e];
+    for (int e = 0; e < 3; e++)
+        centro[e] = num_vertices > 0 ? static_cast<float>(suma[e] / num_vertices) : 0.0f;
+}
+
+// The farthest vertex's distance from centro.
+float Radio_Vertices(const float* vertices, int num_vertices, const float* centro) {
+    float mayor = 0.0f;
+    for (int v = 0; v < num_vertices; v++) {
+        float d = 0.0f;
+        for (int e = 0; e < 3; e++)
+            d += (vertices[3 * v + e] - centro[e]) * (vertices[3 * v + e] - centro[e]);
+        mayor = std::max(mayor, d);
+    }
+    return std::sqrt(mayor);
+}
+
+// Four bytes a texel; the levels below the first add a third (1/4 + 1/16 + ...).
+double Bytes_Atlas(int n, int lado_celda, bool mipmaps) {
+    const double base = 4.0 * n * lado_celda * static_cast<double>(n) * lado_celda;
+    return mipmaps ? base * 4.0 / 3.0 : base;
+}
+
+//----------------------------------------------------------------------------------------------
 // Atlas
 //----------------------------------------------------------------------------------------------
 
@@ -107,6 +139,87 @@ static const float CORTE_ALFA = 0.5f;
 
 // Sides of the polygon the blend is drawn on.
 static const int LADOS_DISCO = 32;
+
+// Texels of margin kept round a cell's covered rectangle: the linear filter reaches one texel
+// out, and a coarser level spreads the coverage a little further.
+static const int MARGEN_RECORTE = 2;
+
+// The texels of the atlas's first level, RGBA, bottom row first.
+static std::vector<unsigned char> Lee_Atlas(const c_atlas_octaedrico& a) {
+    const int lado = a.n * a.lado_celda;
+    std::vector<unsigned char> texeles(4 * static_cast<size_t>(lado) * lado);
+    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPopClientAttrib();
+    return texeles;
+}
+
+// Each cell's covered rectangle in its square, grown by the margin; a cell that covers nothing
+// gets an empty rectangle at its centre.
+static void Recorta_Celdas(c_atlas_octaedrico& a, const std::vector<unsigned char>& texeles) {
+    const int lado = a.n * a.lado_celda, c = a.lado_celda;
+    a.recortes.assign(4 * static_cast<size_t>(a.n) * a.n, 0.0f);
+    for (int i = 0; i < a.n; i++) {
+        for (int j = 0; j < a.n; j++) {
+            int x0 = c, y0 = c, x1 = -1, y1 = -1;
+            for (int y = 0; y < c; y++) {
+                for (int x = 0; x < c; x++) {
+                    const size_t k = (static_cast<size_t>(j * c + y) * lado + i * c + x) * 4;
+                    if (texeles[k + 3] == 0) continue;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+            float* r = &a.recortes[4 * (static_cast<size_t>(i) * a.n + j)];
+            if (x1 < 0) continue;
+            x0 = std::max(0, x0 - MARGEN_RECORTE), y0 = std::max(0, y0 - MARGEN_RECORTE);
+            x1 = std::min(c, x1 + 1 + MARGEN_RECORTE), y1 = std::min(c, y1 + 1 + MARGEN_RECORTE);
+            r[0] = 2.0f * x0 / c - 1.0f, r[1] = 2.0f * y0 / c - 1.0f;
+            r[2] = 2.0f * x1 / c - 1.0f, r[3] = 2.0f * y1 / c - 1.0f;
+        }
+    }
+}
+
+// The levels of the atlas, each the one above halved by 2 by 2 texels, colour weighted by
+// alpha so that the uncovered texels' colour does not darken the edge; down to one texel a cell
+// (while the cell's side halves evenly), so a level never mixes two cells.
+static void Crea_Mipmaps(c_atlas_octaedrico& a, std::vector<unsigned char> nivel) {
+    int lado = a.n * a.lado_celda, celda = a.lado_celda, l = 0;
+    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    while (celda % 2 == 0) {
+        const int medio = lado / 2;
+        std::vector<unsigned char> siguiente(4 * static_cast<size_t>(medio) * medio);
+        for (int y = 0; y < medio; y++) {
+            for (int x = 0; x < medio; x++) {
+                float alfa = 0.0f, color[3] = {0, 0, 0}, llano[3] = {0, 0, 0};
+                for (int d = 0; d < 4; d++) {
+                    const unsigned char* t =
+                        &nivel[(static_cast<size_t>(2 * y + d / 2) * lado + 2 * x + d % 2) * 4];
+                    alfa += t[3];
+                    for (int k = 0; k < 3; k++)
+                        color[k] += t[k] * static_cast<float>(t[3]), llano[k] += t[k];
+                }
+                unsigned char* s = &siguiente[(static_cast<size_t>(y) * medio + x) * 4];
+                for (int k = 0; k < 3; k++)
+                    s[k] = static_cast<unsigned char>(
+                        (alfa > 0.0f ? color[k] / alfa : llano[k] / 4.0f) + 0.5f);
+                s[3] = static_cast<unsigned char>(alfa / 4.0f + 0.5f);
+            }
+        }
+        nivel.swap(siguiente);
+        lado = medio, celda /= 2, l++;
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nivel.data());
+    }
+    glPopClientAttrib();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, l);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    l > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+}
 
 // An empty atlas with its texture name.
 c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
@@ -149,6 +262,11 @@ bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
                 return false;
         }
     }
+    recortes.clear();
+    if (!mipmaps && !recorte) return true;
+    const std::vector<unsigned char> texeles = Lee_Atlas(*this);
+    if (recorte) Recorta_Celdas(*this, texeles);
+    if (mipmaps) Crea_Mipmaps(*this, texeles);
     return true;
 }
 
@@ -254,6 +372,41 @@ static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
     glPopMatrix();
 }
 
+// Draws the part r (x0, y0, x1, y1, in a square of half side 1) of the square of half side
+// medio_lado, showing (s0, t0) to (s1, t1) of the bound texture, as Cuadrado_Vista does the whole.
+static void Rectangulo_Vista(float medio_lado, const float* r, float s0, float t0, float s1,
+                             float t1) {
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(s0, t0);
+    glVertex3f(medio_lado * r[0], medio_lado * r[1], 0.0f);
+    glTexCoord2f(s1, t0);
+    glVertex3f(medio_lado * r[2], medio_lado * r[1], 0.0f);
+    glTexCoord2f(s1, t1);
+    glVertex3f(medio_lado * r[2], medio_lado * r[3], 0.0f);
+    glTexCoord2f(s0, t1);
+    glVertex3f(medio_lado * r[0], medio_lado * r[3], 0.0f);
+    glEnd();
+}
+
+// The box on the drawn square round the three blended cells' covered rectangles, each turned
+// back by its cell's turn (a point p of the square shows texel R(giro) p of the cell).
+static void Caja_Mezcla(const c_atlas_octaedrico& a, const t_mezcla_octaedrica& m,
+                        const float* giro, float* caja) {
+    caja[0] = caja[1] = 1.0f;
+    caja[2] = caja[3] = -1.0f;
+    for (int k = 0; k < 3; k++) {
+        const float* r = &a.recortes[4 * (m.i[k] * a.n + m.j[k])];
+        const float c = std::cos(giro[k]), s = std::sin(giro[k]);
+        for (int e = 0; e < 4; e++) {
+            const float x = r[e % 2 ? 2 : 0], y = r[e / 2 ? 3 : 1];
+            const float px = c * x + s * y, py = -s * x + c * y;
+            caja[0] = std::min(caja[0], px), caja[1] = std::min(caja[1], py);
+            caja[2] = std::max(caja[2], px), caja[3] = std::max(caja[3], py);
+        }
+    }
+}
+
 // Picks the cell or cells from the eye and draws the square or the blended disc.
 void c_atlas_octaedrico::dibuja() {
     float ojo[3];
@@ -282,11 +435,18 @@ void c_atlas_octaedrico::dibuja() {
     glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
     const float cero[3] = {0.0f, 0.0f, 0.0f};
     Impostor_Vista(cero, arriba[0]);
+    const bool recortado = recortes.size() == 4 * static_cast<size_t>(n) * n;
     if (!mezcla) {
+        // The cell's covered rectangle, or its whole square.
+        const float entero[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+        const float* r = recortado ? &recortes[4 * (m.i[0] * n + m.j[0])] : entero;
         float s0, t0, s1, t1;
-        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, -1.0f, -1.0f, &s0, &t0);
-        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, 1.0f, 1.0f, &s1, &t1);
-        Cuadrado_Vista(medio_lado, s0, t0, s1, t1);
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, r[0], r[1], &s0, &t0);
+        Coordenadas_Celda(*this, m.i[0], m.j[0], 0.0f, r[2], r[3], &s1, &t1);
+        if (recortado)
+            Rectangulo_Vista(medio_lado, r, s0, t0, s1, t1);
+        else
+            Cuadrado_Vista(medio_lado, s0, t0, s1, t1);
         glPopMatrix();
         return;
     }
@@ -304,11 +464,16 @@ void c_atlas_octaedrico::dibuja() {
     glActiveTexture(GL_TEXTURE0);
     // The three pictures are turned against one another, and of each only the disc inscribed in
     // its cell is sure to hold its own picture and no neighbour's: the blend is drawn on the disc.
+    // Trimmed, the disc is cut to the box round the three cells' covered rectangles as they are
+    // turned on the screen; the disc's points pulled into the box stay within the disc.
+    float caja[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    if (recortado) Caja_Mezcla(*this, m, giro, caja);
     glBegin(GL_TRIANGLE_FAN);
     glNormal3f(0.0f, 0.0f, 1.0f);
     for (int p = 0; p < LADOS_DISCO; p++) {
         float a = 2.0f * (float)M_PI * p / LADOS_DISCO;
-        float x = std::cos(a), y = std::sin(a);
+        float x = std::min(std::max(std::cos(a), caja[0]), caja[2]);
+        float y = std::min(std::max(std::sin(a), caja[1]), caja[3]);
         for (int k = 0; k < 3; k++) {
             float s, t;
             Coordenadas_Celda(*this, m.i[k], m.j[k], giro[k], x, y, &s, &t);

@@ -28,6 +28,8 @@
 #ifndef OCTAEDRICO_H
 #define OCTAEDRICO_H
 
+#include <vector>
+
 class c_reiluminado;
 
 // The three cells of an atlas nearest a direction and the weight of each (the weights add up
@@ -52,6 +54,19 @@ void Centro_Celda_Octaedrica(int i, int j, int n, float* d);
 // The three cells of an n by n grid whose centres surround the direction d, weighted by how
 // near d lies to each.
 void Mezcla_Octaedrica(const float* d, int n, t_mezcla_octaedrica* mezcla);
+
+// The mean of a model's vertices (num_vertices triples x, y, z) in centro: for a tree the crown's
+// middle, about which its views turn with the least parallax (the box's centre lies lower, at
+// the trunk's height). Zero when there are none.
+void Centroide_Vertices(const float* vertices, int num_vertices, float* centro);
+
+// The radius of the smallest sphere about centro that holds every vertex: the square a view of
+// the model is framed on, fitted to the model rather than to its box.
+float Radio_Vertices(const float* vertices, int num_vertices, const float* centro);
+
+// Bytes of texture memory of an atlas of n by n cells of lado_celda pixels, RGBA, with its
+// mipmap levels (a third more) when asked: the cost of a bigger n.
+double Bytes_Atlas(int n, int lado_celda, bool mipmaps);
 
 // Bakes the model seen from the unit direction direccion, the picture's up along arriba, into
 // the lado by lado texels of texture id_textura whose lower-left corner is texel (x, y), framed
@@ -78,6 +93,15 @@ class c_atlas_octaedrico {
     bool reiluminado;
     unsigned int id_luz;
     c_reiluminado* reiluminacion; // the combiner set-up, made on the first relit activa
+    // Options, set before hornea; the defaults give the plain atlas. mipmaps: a chain of levels
+    // down to one texel a cell, each cell filtered within itself, so that a tree drawn small
+    // keeps its coverage rather than sparkling. recorte: each cell's square trimmed to where its
+    // picture covers something, which a forest pays for in fill.
+    bool mipmaps = false;
+    bool recorte = false;
+    // After hornea with recorte: per cell (i * n + j), the covered rectangle x0, y0, x1, y1 in
+    // the cell's square (-1 to 1 each way); empty without it.
+    std::vector<float> recortes;
 
     // An atlas of n by n cells of lado_celda pixels, not yet baked.
     c_atlas_octaedrico(int n, int lado_celda);

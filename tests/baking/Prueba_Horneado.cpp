@@ -527,7 +527,7 @@ TEST_F(Horneado, LitBakeLeavesNoNormalsAndAnAtlasCellGetsBoth) {
         glBindTexture(GL_TEXTURE_2D, id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
-    t_celda_horneada celda = {&h, esfera, ids[1]};
+    t_celda_horneada celda = {&h, esfera, 0.0f, ids[1]};
     const float d[3] = {0.0f, 0.0f, 1.0f}, arriba[3] = {0.0f, 1.0f, 0.0f};
     float medio = 0.0f;
     ASSERT_TRUE(Hornea_Celda(&celda, d, arriba, 64, ids[0], 64, 0, &medio));

@@ -275,7 +275,7 @@ TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
     c_atlas_octaedrico atlas(4, 64);
     atlas.con_normales = true;
     c_horneador h;
-    t_celda_horneada celda = {&h, esfera, atlas.id_normales};
+    t_celda_horneada celda = {&h, esfera, 0.0f, atlas.id_normales};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celda));
     atlas.reiluminado = true;
     const int celdas[2][2] = {{3, 1}, {0, 2}};

@@ -5,6 +5,8 @@
 #include "Pruebas_GL.h"
 
 #include <SDL/SDL_opengl.h>
+
+#include <algorithm>
 #include <cmath>
 
 //----------------------------------------------------------------------------------------------
@@ -65,6 +67,118 @@ TEST(Medidas, CoverageStartsAtHalfAlpha) {
     EXPECT_TRUE(Cerca("IoU below the threshold", 0.0f, Compara(a, b, fondo).iou));
     b[3] = UMBRAL_COBERTURA;
     EXPECT_TRUE(Cerca("IoU at the threshold", 1.0f, Compara(a, b, fondo).iou));
+}
+
+// An RGBA picture of ancho by alto from rows of '#' (covered) and '.' (not), the first row at
+// the bottom, every covered pixel in one colour.
+static std::vector<unsigned char> Dibujo(const std::vector<const char*>& filas, int r, int g,
+                                         int b) {
+    std::vector<unsigned char> p;
+    for (const char* fila : filas) {
+        for (const char* c = fila; *c; c++) {
+            const bool cubre = *c == '#';
+            p.insert(p.end(),
+                     {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                      static_cast<unsigned char>(b), static_cast<unsigned char>(cubre ? 255 : 0)});
+        }
+    }
+    return p;
+}
+
+// The picture folded by k into a fine picture of its own size over k.
+static t_imagen_fina Fina(const std::vector<unsigned char>& rgba, int ancho, int alto, int k) {
+    t_imagen_fina f;
+    f.prepara(ancho / k, alto / k, FONDO_LABORATORIO);
+    Reduce_Bloques(rgba, ancho, alto, k, FONDO_LABORATORIO, f, 0, 0);
+    return f;
+}
+
+TEST(Medidas, BlocksFoldIntoCoverageAndColourOverTheBackground) {
+    // Two by two blocks: all four, one, none and three samples covered in white.
+    const std::vector<unsigned char> rgba =
+        Dibujo({"###...", "##....", "....##", "....#."}, 255, 255, 255);
+    const t_imagen_fina f = Fina(rgba, 6, 4, 2);
+    ASSERT_EQ(3, f.ancho);
+    ASSERT_EQ(2, f.alto);
+    const float cobertura[] = {1.0f, 0.25f, 0.0f, 0.0f, 0.0f, 0.75f};
+    for (int i = 0; i < 6; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Cerca("coverage", cobertura[i], f.cobertura[i], 1e-6f));
+        // White where covered, the background grey elsewhere.
+        const float gris = cobertura[i] + (1.0f - cobertura[i]) * FONDO_LABORATORIO[0];
+        EXPECT_TRUE(Cerca("colour", gris, f.color[3 * i], 1e-6f));
+    }
+    // Placed from an offset, the blocks beyond the picture are left out.
+    t_imagen_fina g;
+    g.prepara(2, 2, FONDO_LABORATORIO);
+    Reduce_Bloques(rgba, 6, 4, 2, FONDO_LABORATORIO, g, 1, 1);
+    EXPECT_TRUE(Cerca("offset block", 1.0f, g.cobertura[3], 1e-6f));
+    EXPECT_TRUE(Cerca("untouched", 0.0f, g.cobertura[0], 1e-6f));
+}
+
+TEST(Medidas, SupersampledCoverageAndFScoreOnKnownSilhouettes) {
+    const std::vector<const char*> cuadrado = {"........", "..####..", "..####..",
+                                               "..####..", "..####..", "........"};
+    const std::vector<const char*> desplazado = {"........", "...####.", "...####.",
+                                                 "...####.", "...####.", "........"};
+    // Half the square's columns: exactly half its area, inside it.
+    const std::vector<const char*> mitad = {"........", "..##....", "..##....",
+                                            "..##....", "..##....", "........"};
+    struct t_caso {
+        const char* nombre;
+        std::vector<const char*> otra;
+        float iou_pixel, iou_fina, f;
+    };
+    // Each silhouette against the square; the fine measures fold by 2 (an 8 by 6 picture into
+    // 4 by 3): the shifted square covers halves of blocks where the square covers whole ones.
+    const t_caso casos[] = {
+        {"identical", cuadrado, 1.0f, 1.0f, 1.0f},
+        {"one pixel to the right", desplazado, 12.0f / 20.0f, 12.0f / 20.0f, 1.0f},
+        // Recall: the square's three columns of four within a pixel of the half; precision 1.
+        {"half inside", mitad, 0.5f, 0.5f, 1.5f / 1.75f},
+    };
+    const std::vector<unsigned char> verdad = Dibujo(cuadrado, 255, 0, 0);
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::vector<unsigned char> otra = Dibujo(c.otra, 255, 0, 0);
+        EXPECT_TRUE(
+            Cerca("pixel IoU", c.iou_pixel, Compara(verdad, otra, FONDO_LABORATORIO).iou, 1e-5f));
+        const t_medida_fina m = Compara_Fina(Fina(verdad, 8, 6, 2), Fina(otra, 8, 6, 2));
+        EXPECT_TRUE(Cerca("supersampled IoU", c.iou_fina, m.iou, 1e-5f));
+        EXPECT_TRUE(Cerca("F-score", c.f, Puntuacion_F(verdad, otra, 8, 6), 1e-5f));
+    }
+    // The same square in green: the colour differs by the coverage of each block in two
+    // channels, blocks half covered (four) and whole (two): sqrt(2 * (4 / 4 + 2) / (3 * 6)).
+    EXPECT_TRUE(Cerca(
+        "colour RMS, red against green", std::sqrt(1.0f / 3.0f),
+        Compara_Fina(Fina(verdad, 8, 6, 2), Fina(Dibujo(cuadrado, 0, 255, 0), 8, 6, 2)).error_rms,
+        1e-5f));
+    // A checkerboard against its complement: no pixel shared, yet every 2 by 2 block is half
+    // covered by each, and every pixel has a neighbour in the other.
+    const std::vector<unsigned char> tablero = Dibujo({"#.#.", ".#.#"}, 255, 0, 0);
+    const std::vector<unsigned char> inverso = Dibujo({".#.#", "#.#."}, 255, 0, 0);
+    EXPECT_TRUE(
+        Cerca("checkerboard, pixel IoU", 0.0f, Compara(tablero, inverso, FONDO_LABORATORIO).iou));
+    EXPECT_TRUE(Cerca("checkerboard, supersampled IoU", 1.0f,
+                      Compara_Fina(Fina(tablero, 4, 2, 2), Fina(inverso, 4, 2, 2)).iou));
+    EXPECT_TRUE(Cerca("checkerboard, F-score", 1.0f, Puntuacion_F(tablero, inverso, 4, 2)));
+}
+
+TEST(Medidas, FScoreFailsSilhouettesMoreThanAPixelApartAndEmptyPictures) {
+    const std::vector<unsigned char> izquierda = Dibujo({"##......", "##......"}, 0, 0, 0);
+    const std::vector<unsigned char> dos_fuera = Dibujo({"....##..", "....##.."}, 0, 0, 0);
+    const std::vector<unsigned char> vacia = Dibujo({"........", "........"}, 0, 0, 0);
+    EXPECT_TRUE(Cerca("two empty columns between", 0.0f, Puntuacion_F(izquierda, dos_fuera, 8, 2)));
+    EXPECT_TRUE(Cerca("both empty", 1.0f, Puntuacion_F(vacia, vacia, 8, 2)));
+    EXPECT_TRUE(Cerca("truth empty", 0.0f, Puntuacion_F(vacia, izquierda, 8, 2)));
+    EXPECT_TRUE(Cerca("other empty", 0.0f, Puntuacion_F(izquierda, vacia, 8, 2)));
+    // One column wider than the truth: every pixel within one of the other's.
+    const std::vector<unsigned char> ancha = Dibujo({"###.....", "###....."}, 0, 0, 0);
+    EXPECT_TRUE(Cerca("one column more", 1.0f, Puntuacion_F(izquierda, ancha, 8, 2)));
+    const std::vector<unsigned char> mas_ancha = Dibujo({"####....", "####...."}, 0, 0, 0);
+    // Precision 6 of 8 pixels within one of the truth; recall 1: F = 2 * 0.75 / 1.75.
+    EXPECT_TRUE(
+        Cerca("two columns more", 1.5f / 1.75f, Puntuacion_F(izquierda, mas_ancha, 8, 2), 1e-5f));
 }
 
 //----------------------------------------------------------------------------------------------
@@ -149,6 +263,41 @@ TEST_F(Laboratorio, TruthMatchesItselfAndTheFixedSquareFailsEdgeOn) {
     EXPECT_GT(Mide(4, 0, 90).iou, 0.55f);
     // From straight above only the ways with a top picture show the crown.
     EXPECT_GT(Mide(3, 90, 0).iou, Mide(1, 90, 0).iou + 0.3f);
+}
+
+TEST_F(Laboratorio, SupersampledCaptureLinesUpWithThePixelCapture) {
+    t_vista v = Vistas_Orbita(ARBOL_ABETO, 0.0f)[0];
+    std::vector<unsigned char> rgba;
+    Captura_Vista(*lab, v, tecnicas[0], rgba);
+    // The tree's pixels, their count and centre, and the rectangle round them.
+    double n = 0, cx = 0, cy = 0;
+    int x0 = ANCHO_VENTANA, y0 = ALTO_VENTANA, x1 = 0, y1 = 0;
+    for (int y = 0; y < ALTO_VENTANA; y++) {
+        for (int x = 0; x < ANCHO_VENTANA; x++) {
+            if (rgba[(static_cast<size_t>(y) * ANCHO_VENTANA + x) * 4 + 3] < UMBRAL_COBERTURA)
+                continue;
+            n++, cx += x, cy += y;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    ASSERT_GT(n, 1000);
+    // Drawn at 4 times the resolution over a rectangle some tiles wide, a pixel of margin.
+    t_imagen_fina fina;
+    Captura_Fina(*lab, v, tecnicas[0], 4, x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3, fina);
+    double m = 0, fx = 0, fy = 0;
+    for (int y = 0; y < fina.alto; y++) {
+        for (int x = 0; x < fina.ancho; x++) {
+            const float c = fina.cobertura[static_cast<size_t>(y) * fina.ancho + x];
+            m += c, fx += c * (x0 - 1 + x), fy += c * (y0 - 1 + y);
+        }
+    }
+    // The same tree, only finer: as much covered, in the same place (a misplaced tile moves it).
+    EXPECT_NEAR(n, m, 0.05 * n);
+    EXPECT_NEAR(cx / n, fx / m, 0.5);
+    EXPECT_NEAR(cy / n, fy / m, 0.5);
+    t_imagen_fina otra;
+    Captura_Fina(*lab, v, tecnicas[0], 4, x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3, otra);
+    EXPECT_TRUE(Cerca("truth against itself, supersampled", 1.0f, Compara_Fina(fina, otra).iou));
 }
 
 // A row another module adds: draws nothing.

@@ -325,3 +325,144 @@ TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
     glActiveTexture(GL_TEXTURE0);
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
 }
+
+//----------------------------------------------------------------------------------------------
+// The better atlas: the model's centre and sphere, perspective cells, trimming, mipmaps
+//----------------------------------------------------------------------------------------------
+
+TEST(Atlas_Mejorado, CentreSphereAndMemoryOfKnownModels) {
+    // A 2 by 4 rectangle's corners, and a lone point.
+    const float rectangulo[] = {0, 0, 0, 2, 0, 0, 0, 4, 0, 2, 4, 0};
+    float centro[3];
+    Centroide_Vertices(rectangulo, 4, centro);
+    EXPECT_NEAR(1.0f, centro[0], 1e-6f);
+    EXPECT_NEAR(2.0f, centro[1], 1e-6f);
+    EXPECT_NEAR(0.0f, centro[2], 1e-6f);
+    EXPECT_NEAR(std::sqrt(5.0f), Radio_Vertices(rectangulo, 4, centro), 1e-6f);
+    // About another point the sphere reaches the farthest corner.
+    const float esquina[3] = {0, 0, 0};
+    EXPECT_NEAR(std::sqrt(20.0f), Radio_Vertices(rectangulo, 4, esquina), 1e-6f);
+    Centroide_Vertices(rectangulo, 0, centro);
+    EXPECT_EQ(0.0f, centro[0] + centro[1] + centro[2]) << "no vertices: the origin";
+    // 12 by 12 cells of 256 RGBA texels, and a third more with the mipmap levels.
+    EXPECT_EQ(4.0 * 3072 * 3072, Bytes_Atlas(12, 256, false));
+    EXPECT_EQ(4.0 * 3072 * 3072 * 4 / 3, Bytes_Atlas(12, 256, true));
+}
+
+TEST_F(Atlas, CellsFramedOnAGivenSphereOrInPerspective) {
+    c_atlas_octaedrico atlas(2, 16);
+    c_horneador h;
+    // A sphere of radius 2.5 about a point off the box's centre frames every cell on 2.5.
+    const float centro[3] = {0.0f, 0.3f, 0.0f};
+    Encuadra_Esfera(h, centro, 2.5f);
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
+    EXPECT_NEAR(2.5f, atlas.medio_lado, 1e-4f);
+    for (int e = 0; e < 3; e++)
+        EXPECT_NEAR(centro[e], h.centro[e], 1e-6f) << "the baker's centre, axis " << e;
+    // In perspective from 6 units the square at the centre's plane holds the sphere's outline.
+    celdas.distancia = 6.0f;
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
+    EXPECT_NEAR(2.5f * 6.0f / std::sqrt(36.0f - 6.25f), atlas.medio_lado, 1e-4f);
+}
+
+// The window's pixels, RGB, after drawing the atlas from the eye.
+static std::vector<unsigned char> Dibuja_Desde(c_atlas_octaedrico& atlas, const float* ojo) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(ojo[0], ojo[1], ojo[2], 0, 0, 0, 0, 1, 0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    atlas.activa();
+    atlas.dibuja();
+    atlas.desactiva();
+    std::vector<unsigned char> rgb(3 * ANCHO_VENTANA * ALTO_VENTANA);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, ANCHO_VENTANA, ALTO_VENTANA, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return rgb;
+}
+
+TEST_F(Atlas, TrimmedSquaresDrawTheSamePixelsOnLessArea) {
+    c_atlas_octaedrico entero(8, 32), recortado(8, 32);
+    recortado.recorte = true;
+    c_horneador h;
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(entero.hornea(Hornea_Celda, &celdas));
+    ASSERT_TRUE(recortado.hornea(Hornea_Celda, &celdas));
+    EXPECT_TRUE(entero.recortes.empty());
+    ASSERT_EQ(4u * 8 * 8, recortado.recortes.size());
+    // The cube's outline fills from 1 / sqrt(3) to sqrt(2 / 3) of the sphere's square a side:
+    // the trimmed squares are at most about two thirds of the whole, never all of it.
+    double area = 0.0;
+    for (size_t c = 0; c < recortado.recortes.size(); c += 4) {
+        const float* r = &recortado.recortes[c];
+        area += (r[2] - r[0]) * (r[3] - r[1]) / 4.0;
+    }
+    area /= 64.0;
+    EXPECT_GT(area, 0.3);
+    EXPECT_LT(area, 0.75);
+    const float ojos[][3] = {{6, 0.5f, 0.3f}, {0.4f, 1, -6}, {2, 5, 2}, {-4, 2, 4}};
+    for (bool mezcla : {false, true}) {
+        entero.mezcla = recortado.mezcla = mezcla;
+        for (const auto& ojo : ojos) {
+            const std::vector<unsigned char> a = Dibuja_Desde(entero, ojo);
+            const std::vector<unsigned char> b = Dibuja_Desde(recortado, ojo);
+            int distintos = 0, cubiertos = 0;
+            for (size_t p = 0; p < a.size(); p += 3) {
+                cubiertos += a[p] != 179 || a[p + 1] != 179 || a[p + 2] != 179;
+                bool igual = true;
+                for (int c = 0; c < 3; c++)
+                    igual = igual && std::abs(a[p + c] - b[p + c]) <= 2;
+                distintos += !igual;
+            }
+            EXPECT_GT(cubiertos, 1000) << "the cube should show";
+            EXPECT_LE(distintos, 3) << (mezcla ? "blended" : "nearest cell") << ", eye ("
+                                    << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
+                                    << "): pixels that trimming changed";
+        }
+    }
+}
+
+TEST_F(Atlas, MipmapLevelsAverageEachCellWithinItself) {
+    const int n = 4, lado = 16, niveles = 4; // 16, 8, 4, 2, 1 texels a cell
+    c_atlas_octaedrico atlas(n, lado);
+    atlas.mipmaps = true;
+    c_horneador h;
+    t_celda_horneada celdas = {&h, lista};
+    ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
+    glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
+    GLint maximo = 0, filtro = 0, ancho = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maximo);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filtro);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, niveles, GL_TEXTURE_WIDTH, &ancho);
+    EXPECT_EQ(niveles, maximo) << "down to one texel a cell, no further";
+    EXPECT_EQ(GL_LINEAR_MIPMAP_LINEAR, filtro);
+    ASSERT_EQ(n, ancho);
+    std::vector<unsigned char> base(4 * n * lado * n * lado), ultimo(4 * n * n);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, base.data());
+    glGetTexImage(GL_TEXTURE_2D, niveles, GL_RGBA, GL_UNSIGNED_BYTE, ultimo.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            // The cell's mean alpha, and its colour weighted by alpha, from the first level.
+            double alfa = 0.0, color[3] = {0, 0, 0};
+            for (int y = 0; y < lado; y++) {
+                for (int x = 0; x < lado; x++) {
+                    const unsigned char* t = &base[4 * ((j * lado + y) * n * lado + i * lado + x)];
+                    alfa += t[3];
+                    for (int c = 0; c < 3; c++)
+                        color[c] += t[c] * t[3];
+                }
+            }
+            const unsigned char* u = &ultimo[4 * (j * n + i)];
+            SCOPED_TRACE("cell (" + std::to_string(i) + ", " + std::to_string(j) + ")");
+            // Rounding at each of four levels: a few steps at most.
+            EXPECT_NEAR(alfa / (lado * lado), u[3], 3.0);
+            for (int c = 0; c < 3; c++)
+                EXPECT_NEAR(color[c] / alfa, u[c], 4.0) << "channel " << c;
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 //----------------------------------------------------------------------------------------------
@@ -28,8 +29,13 @@ const int AZIMUTS = 24;
 // Enough to show which ways follow a leaning scene and which stay upright on the screen.
 const float BALANCEO = 30.0f;
 
-// The orbit's camera distance from the tree's centre: the tree fills about half the window.
-static const float DISTANCIA_ORBITA = 4.5f;
+// The orbit's camera distance from the tree's centre: the tree fills about half the window,
+// 251 to 268 pixels tall by kind.
+const float DISTANCIA_ORBITA = 4.5f;
+const float ALTO_ORBITA = 260.0f;
+
+// The framework's vertical field of view, in degrees (the frame controller's projection).
+static const float CAMPO_VERTICAL = 45.0f;
 
 // The walk: eye height (0.4 above the ground at -1), along the field's middle corridors (x = 0
 // and z = 0, between the rows of trees) from beyond one edge to beyond the other.
@@ -91,6 +97,110 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
     if (interseccion > 0)
         m.error_rms_comun = static_cast<float>(std::sqrt(suma_comun / (3.0 * interseccion)));
     return m;
+}
+
+// Nothing covered, the background everywhere.
+void t_imagen_fina::prepara(int ancho_, int alto_, const float fondo[3]) {
+    ancho = ancho_;
+    alto = alto_;
+    cobertura.assign(static_cast<size_t>(ancho) * alto, 0.0f);
+    color.resize(3 * cobertura.size());
+    for (size_t i = 0; i < cobertura.size(); i++)
+        std::copy(fondo, fondo + 3, &color[3 * i]);
+}
+
+// Each block's share of covered samples and its mean colour, uncovered samples the background.
+void Reduce_Bloques(const std::vector<unsigned char>& rgba, int ancho, int alto, int k,
+                    const float fondo[3], t_imagen_fina& fina, int x0, int y0) {
+    if (k < 1 || rgba.size() < static_cast<size_t>(ancho) * alto * 4) {
+        fprintf(stderr, "laboratorio: imagen de %d por %d incompleta o k = %d\n", ancho, alto, k);
+        return;
+    }
+    const float muestras = static_cast<float>(k * k);
+    for (int y = 0; y < alto / k; y++) {
+        for (int x = 0; x < ancho / k; x++) {
+            const int fx = x0 + x, fy = y0 + y;
+            if (fx < 0 || fy < 0 || fx >= fina.ancho || fy >= fina.alto) continue;
+            float cubiertas = 0.0f, suma[3] = {0, 0, 0};
+            for (int dy = 0; dy < k; dy++) {
+                for (int dx = 0; dx < k; dx++) {
+                    const unsigned char* p =
+                        &rgba[(static_cast<size_t>(y * k + dy) * ancho + x * k + dx) * 4];
+                    const bool cubre = p[3] >= UMBRAL_COBERTURA;
+                    cubiertas += cubre;
+                    for (int c = 0; c < 3; c++)
+                        suma[c] += cubre ? p[c] / 255.0f : fondo[c];
+                }
+            }
+            const size_t i = static_cast<size_t>(fy) * fina.ancho + fx;
+            fina.cobertura[i] = cubiertas / muestras;
+            for (int c = 0; c < 3; c++)
+                fina.color[3 * i + c] = suma[c] / muestras;
+        }
+    }
+}
+
+// Sum of the lesser over sum of the greater coverage; colour where either covers.
+t_medida_fina Compara_Fina(const t_imagen_fina& verdad, const t_imagen_fina& otra) {
+    t_medida_fina m;
+    const size_t n = std::min(verdad.cobertura.size(), otra.cobertura.size());
+    double menor = 0.0, mayor = 0.0, suma = 0.0;
+    int pixeles = 0;
+    for (size_t i = 0; i < n; i++) {
+        const float a = verdad.cobertura[i], b = otra.cobertura[i];
+        menor += std::min(a, b);
+        mayor += std::max(a, b);
+        if (a == 0.0f && b == 0.0f) continue;
+        pixeles++;
+        for (int c = 0; c < 3; c++) {
+            const double d = verdad.color[3 * i + c] - otra.color[3 * i + c];
+            suma += d * d;
+        }
+    }
+    if (mayor > 0.0) m.iou = static_cast<float>(menor / mayor);
+    if (pixeles > 0) m.error_rms = static_cast<float>(std::sqrt(suma / (3.0 * pixeles)));
+    return m;
+}
+
+// Whether pixel (x, y) or one of its eight neighbours is covered in the picture.
+static bool Cubre_Cerca(const std::vector<unsigned char>& rgba, int ancho, int alto, int x, int y) {
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            const int vx = x + dx, vy = y + dy;
+            if (vx < 0 || vy < 0 || vx >= ancho || vy >= alto) continue;
+            if (rgba[(static_cast<size_t>(vy) * ancho + vx) * 4 + 3] >= UMBRAL_COBERTURA)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The share of a's covered pixels that b covers within one pixel; -1 when a covers none.
+static double Acierto(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                      int ancho, int alto) {
+    int cubiertos = 0, cerca = 0;
+    for (int y = 0; y < alto; y++) {
+        for (int x = 0; x < ancho; x++) {
+            if (a[(static_cast<size_t>(y) * ancho + x) * 4 + 3] < UMBRAL_COBERTURA) continue;
+            cubiertos++;
+            cerca += Cubre_Cerca(b, ancho, alto, x, y);
+        }
+    }
+    return cubiertos ? static_cast<double>(cerca) / cubiertos : -1.0;
+}
+
+// Precision and recall within one pixel, and their harmonic mean.
+float Puntuacion_F(const std::vector<unsigned char>& verdad, const std::vector<unsigned char>& otra,
+                   int ancho, int alto) {
+    if (verdad.size() < static_cast<size_t>(ancho) * alto * 4 || otra.size() < verdad.size()) {
+        fprintf(stderr, "laboratorio: imagenes menores que %d por %d\n", ancho, alto);
+        return 0.0f;
+    }
+    const double precision = Acierto(otra, verdad, ancho, alto);
+    const double exhaustividad = Acierto(verdad, otra, ancho, alto);
+    if (precision < 0.0 && exhaustividad < 0.0) return 1.0f;
+    if (precision <= 0.0 || exhaustividad <= 0.0) return 0.0f;
+    return static_cast<float>(2.0 * precision * exhaustividad / (precision + exhaustividad));
 }
 
 //----------------------------------------------------------------------------------------------
@@ -242,7 +352,7 @@ std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
 //----------------------------------------------------------------------------------------------
 
 // Every elevation and azimuth round one tree.
-std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo) {
+std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo, float distancia, float alto_pantalla) {
     std::vector<t_vista> vistas;
     for (float elevacion : ELEVACIONES) {
         for (int a = 0; a < AZIMUTS; a++) {
@@ -251,7 +361,10 @@ std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo) {
             v.tipo = tipo;
             v.elevacion = elevacion;
             v.azimut = 360.0f * a / AZIMUTS;
-            v.ojo[2] = DISTANCIA_ORBITA;
+            v.ojo[2] = distancia;
+            v.alto_pantalla = alto_pantalla;
+            // Beyond the usual distance fog would soon paint the tree over.
+            v.niebla = distancia <= DISTANCIA_ORBITA;
             // The scene turns under a still camera: up by the elevation, round by the azimuth
             // (the camera seen from the tree moves towards +x), rolled first about its own z.
             v.rotacion[0] = elevacion;
@@ -261,6 +374,19 @@ std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo) {
         }
     }
     return vistas;
+}
+
+// The vertices' height over the height on screen, at the projection's scale.
+float Distancia_Para_Alto(const c_arbol_3D& arbol, float alto_pixeles) {
+    float bajo = 1e30f, alto = -1e30f;
+    for (size_t i = 1; i < arbol.vertices.size(); i += 3) {
+        bajo = std::min(bajo, arbol.vertices[i]);
+        alto = std::max(alto, arbol.vertices[i]);
+    }
+    if (alto < bajo || alto_pixeles <= 0.0f) return DISTANCIA_ORBITA;
+    const float pixeles_unidad =
+        0.5f * ALTO_VENTANA / std::tan(0.5f * CAMPO_VERTICAL * static_cast<float>(M_PI) / 180.0f);
+    return (alto - bajo) * pixeles_unidad / alto_pixeles;
 }
 
 // Along the corridor z = 0 towards +x, then along x = 0 towards -z.
@@ -324,12 +450,14 @@ static void Dibuja_Vista(void* datos) {
     t_dibujo_vista& d = *static_cast<t_dibujo_vista*>(datos);
     d.lab->sdl->empieza();
     d.lab->luz->posiciona();
+    if (!d.vista->niebla) glDisable(GL_FOG);
     if (d.vista->tipo >= 0) {
         if (d.tecnica->prepara) d.tecnica->prepara(*d.lab, 0, d.vista->tipo, d.tecnica->datos);
         Arbol_En(*d.lab, *d.tecnica, d.vista->tipo, 0.0f, 0.0f);
     } else {
         Dibuja_Campo(*d.lab, *d.tecnica, ARBOLES_CAMPO);
     }
+    if (!d.vista->niebla) glEnable(GL_FOG);
 }
 
 // The view drawn over the two backgrounds.
@@ -338,6 +466,47 @@ void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& te
     Coloca_Vista(lab.sdl, vista);
     t_dibujo_vista d = {&lab, &vista, &tecnica};
     Captura_RGBA(ANCHO_VENTANA, ALTO_VENTANA, Dibuja_Vista, &d, rgba);
+}
+
+// Narrows the projection to the window's rectangle of ancho by alto pixels from (x0, y0), so
+// that it fills the viewport (the pick matrix of GLU, applied before the projection).
+static void Estrecha_Proyeccion(float x0, float y0, float ancho, float alto) {
+    float proyeccion[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proyeccion);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslatef((ANCHO_VENTANA - 2.0f * x0 - ancho) / ancho,
+                 (ALTO_VENTANA - 2.0f * y0 - alto) / alto, 0.0f);
+    glScalef(ANCHO_VENTANA / ancho, ALTO_VENTANA / alto, 1.0f);
+    glMultMatrixf(proyeccion);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// Tile by tile: each tile is a k-th of the window a side, drawn over the whole window.
+void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica, int k, int x0,
+                  int y0, int ancho, int alto, t_imagen_fina& fina) {
+    fina.prepara(ancho, alto, FONDO_LABORATORIO);
+    if (k < 1 || ANCHO_VENTANA % k || ALTO_VENTANA % k) {
+        fprintf(stderr, "laboratorio: %d no divide la ventana\n", k);
+        return;
+    }
+    const int ancho_tesela = ANCHO_VENTANA / k, alto_tesela = ALTO_VENTANA / k;
+    Coloca_Vista(lab.sdl, vista);
+    t_dibujo_vista d = {&lab, &vista, &tecnica};
+    std::vector<unsigned char> rgba;
+    for (int ty = 0; ty < alto; ty += alto_tesela) {
+        for (int tx = 0; tx < ancho; tx += ancho_tesela) {
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            Estrecha_Proyeccion(static_cast<float>(x0 + tx), static_cast<float>(y0 + ty),
+                                static_cast<float>(ancho_tesela), static_cast<float>(alto_tesela));
+            Captura_RGBA(ANCHO_VENTANA, ALTO_VENTANA, Dibuja_Vista, &d, rgba);
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            Reduce_Bloques(rgba, ANCHO_VENTANA, ALTO_VENTANA, k, FONDO_LABORATORIO, fina, tx, ty);
+        }
+    }
 }
 
 //----------------------------------------------------------------------------------------------

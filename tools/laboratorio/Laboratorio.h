@@ -52,6 +52,38 @@ t_medida Compara(const std::vector<unsigned char>& verdad, const std::vector<uns
 // The background the measures put behind uncovered pixels: the frame controller's clear grey.
 extern const float FONDO_LABORATORIO[3];
 
+// A picture drawn at k times the resolution and averaged over k by k blocks: each pixel's
+// share of covered samples (0..1) and its colour over the background, as an antialiased screen
+// would show it. Pixel IoU asks whether every pixel's centre falls in the tree; these ask how
+// much of each pixel the tree covers, which is what a viewer sees of a small tree.
+struct t_imagen_fina {
+    int ancho = 0, alto = 0;
+    std::vector<float> cobertura; // ancho * alto, bottom row first
+    std::vector<float> color;     // 3 per pixel, 0..1
+    // An empty picture of ancho by alto: nothing covered, every pixel the background.
+    void prepara(int ancho, int alto, const float fondo[3]);
+};
+
+// Folds an RGBA picture of ancho by alto samples (ancho and alto multiples of k) into the pixels
+// of fina from (x0, y0) on, k by k samples to a pixel; pixels beyond fina are left out.
+void Reduce_Bloques(const std::vector<unsigned char>& rgba, int ancho, int alto, int k,
+                    const float fondo[3], t_imagen_fina& fina, int x0, int y0);
+
+// The measures of two supersampled pictures of the same size.
+struct t_medida_fina {
+    float iou = 1.0f;       // sum of the lesser coverage over sum of the greater; 1 both empty
+    float error_rms = 0.0f; // colour, 0..1 per channel, where either covers something
+};
+t_medida_fina Compara_Fina(const t_imagen_fina& verdad, const t_imagen_fina& otra);
+
+// The one-pixel-tolerant F-score of two silhouettes (coverage at half alpha) in RGBA pictures
+// of ancho by alto: precision is the share of the other's covered pixels within one pixel (the
+// eight neighbours) of a covered pixel of the truth, recall the same the other way round, and the
+// score their harmonic mean; 1 when both are empty, 0 when only one is. A silhouette one pixel
+// off scores 1, which pixel IoU does not.
+float Puntuacion_F(const std::vector<unsigned char>& verdad, const std::vector<unsigned char>& otra,
+                   int ancho, int alto);
+
 //----------------------------------------------------------------------------------------------
 // The laboratory's resources
 //----------------------------------------------------------------------------------------------
@@ -133,13 +165,28 @@ struct t_vista {
     float elevacion = 0.0f; // orbit: degrees above the horizon
     float azimut = 0.0f;    // orbit: degrees round the vertical from +z
     int paso = 0;           // walk: the step
+    // Orbit: the tree's height on screen the distance was chosen for, in pixels (the band a
+    // forest would show it in); 0 for the walk. Fog is left off for the farther orbits, which
+    // it would paint over entirely, so that their colour still measures the picture.
+    float alto_pantalla = 0.0f;
+    bool niebla = true;
     float ojo[3] = {0, 0, 0}, enfoque[3] = {0, 0, 0}, rotacion[3] = {0, 0, 0};
 };
+
+// The orbit's usual distance (4.5 units) and the tree's height on screen there, about.
+extern const float DISTANCIA_ORBITA;
+extern const float ALTO_ORBITA;
 
 // The camera orbiting one tree of kind tipo at every elevation and azimuth, with the scene
 // rolled about its z axis by balanceo degrees (0 for none). The camera stands still and the scene
 // turns, through the frame controller's scene rotation, so straight down is no special case.
-std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo);
+// At the usual distance unless one is given, with the height on screen it was chosen for.
+std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo, float distancia = DISTANCIA_ORBITA,
+                                   float alto_pantalla = ALTO_ORBITA);
+
+// The distance from the tree's centre at which a level camera shows the tree (its vertices'
+// height) alto_pixeles tall in the window, through the framework's projection.
+float Distancia_Para_Alto(const c_arbol_3D& arbol, float alto_pixeles);
 
 // A walk through the 6 by 6 field at eye height, along its middle corridors.
 std::vector<t_vista> Vistas_Paseo();
@@ -154,6 +201,13 @@ void Dibuja_Campo(t_laboratorio& lab, const t_tecnica& tecnica, int lado);
 // The picture of a view drawn with a technique (the whole window, RGBA, bottom row first).
 void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica,
                    std::vector<unsigned char>& rgba);
+
+// The same at k times the resolution (k dividing the window's sides), folded into the pixels of
+// the window's rectangle of ancho by alto pixels from (x0, y0): drawn tile by tile, each tile the
+// whole window with the projection narrowed to a k-th of it a side, so every technique is drawn
+// as it is, only finer.
+void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica, int k, int x0,
+                  int y0, int ancho, int alto, t_imagen_fina& fina);
 
 //----------------------------------------------------------------------------------------------
 // Cost

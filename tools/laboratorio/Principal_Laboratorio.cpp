@@ -1,6 +1,9 @@
 // Principal_Laboratorio: the main function of the program laboratorio. It measures every view of
 // the true trees against every technique, and the cost of fields of trees drawn each way; writes
-// the figures and the pictures that the quality report is made of, and prints the summaries. It
+// the figures and the pictures that the quality report is made of, and prints the summaries. Each
+// view is measured by pixel IoU (a diagnostic), by supersampled coverage IoU and colour (drawn at
+// 4 or 8 times the resolution and folded back) and by the one-pixel-tolerant F-score; the orbit
+// at its usual distance and at three more, where the tree is 128, 64 and 32 pixels tall. It
 // asserts nothing: it is a measurement, not a test.
 //
 // Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas | --luz]. Runs from the run
@@ -146,67 +149,163 @@ static const t_vista_tira* Tira_De(const t_vista& v) {
     return nullptr;
 }
 
-// Running sums of a measure.
+// Running sums of the measures of one technique: the views with a tree in them only (a walk's
+// step that looks out of the field at nothing is no test of a picture).
 struct t_resumen {
-    double iou = 0, rms = 0, peor_iou = 1, peor_rms = 0;
-    int n = 0;
-    void suma(const t_medida& m) {
+    double iou = 0, rms = 0, peor_iou = 1, peor_rms = 0, fina = 0, peor_fina = 1, f = 0;
+    int n = 0, n_fina = 0;
+    void suma(const t_medida& m, const t_medida_fina& mf, float puntuacion) {
         iou += m.iou;
         rms += m.error_rms;
         peor_iou = std::min(peor_iou, static_cast<double>(m.iou));
         peor_rms = std::max(peor_rms, static_cast<double>(m.error_rms));
+        f += puntuacion;
         n++;
+        if (mf.iou < 0.0f) return;
+        fina += mf.iou;
+        peor_fina = std::min(peor_fina, static_cast<double>(mf.iou));
+        n_fina++;
     }
 };
+
+// The heights on screen, in pixels, that the orbit is measured at besides its usual distance.
+static const float ALTOS_LEJOS[] = {128.0f, 64.0f, 32.0f};
+
+// Supersampling: 4 by 4 samples a pixel, 8 by 8 for a tree below this many pixels tall.
+static const int K_FINO = 4, K_MUY_FINO = 8;
+static const float ALTO_MUY_FINO = 64.0f;
+
+// Pixels of margin round the covered rectangle for the supersampled pictures.
+static const int MARGEN_FINO = 2;
+
+// The rectangle of the window where any of the pictures covers something, grown by the margin;
+// false when none does.
+static bool Rectangulo_Cubierto(const std::vector<std::vector<unsigned char>>& fotos, int& x0,
+                                int& y0, int& x1, int& y1) {
+    x0 = ANCHO_VENTANA, y0 = ALTO_VENTANA, x1 = -1, y1 = -1;
+    for (const std::vector<unsigned char>& rgba : fotos) {
+        for (int y = 0; y < ALTO_VENTANA; y++) {
+            for (int x = 0; x < ANCHO_VENTANA; x++) {
+                if (rgba[(static_cast<size_t>(y) * ANCHO_VENTANA + x) * 4 + 3] == 0) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) return false;
+    x0 = std::max(0, x0 - MARGEN_FINO), y0 = std::max(0, y0 - MARGEN_FINO);
+    x1 = std::min(ANCHO_VENTANA - 1, x1 + MARGEN_FINO);
+    y1 = std::min(ALTO_VENTANA - 1, y1 + MARGEN_FINO);
+    return true;
+}
+
+// The truth's covered pixels and its height on screen in rows.
+static void Cobertura_Verdad(const std::vector<unsigned char>& rgba, int& pixeles, int& filas) {
+    pixeles = 0;
+    int bajo = ALTO_VENTANA, alto = -1;
+    for (int y = 0; y < ALTO_VENTANA; y++) {
+        for (int x = 0; x < ANCHO_VENTANA; x++) {
+            if (rgba[(static_cast<size_t>(y) * ANCHO_VENTANA + x) * 4 + 3] < UMBRAL_COBERTURA)
+                continue;
+            pixeles++;
+            bajo = std::min(bajo, y), alto = std::max(alto, y);
+        }
+    }
+    filas = alto < 0 ? 0 : alto - bajo + 1;
+}
+
+// The views measured: each kind's orbit and rolled orbit at the usual distance, its orbit at the
+// farther heights on screen, and the walk; with --rapido every fourth azimuth.
+static std::vector<t_vista> Vistas_Medidas(const t_laboratorio& lab, bool rapido) {
+    std::vector<t_vista> todas, vistas;
+    for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
+        for (float balanceo : {0.0f, BALANCEO})
+            for (const t_vista& v : Vistas_Orbita(t, balanceo))
+                todas.push_back(v);
+        for (float alto : ALTOS_LEJOS)
+            for (const t_vista& v :
+                 Vistas_Orbita(t, 0.0f, Distancia_Para_Alto(*lab.arboles[t], alto), alto))
+                todas.push_back(v);
+    }
+    for (const t_vista& v : todas) {
+        const int a = static_cast<int>(v.azimut * AZIMUTS / 360.0f + 0.5f);
+        const bool tira = v.alto_pantalla == ALTO_ORBITA && Tira_De(v);
+        if (!rapido || a % 4 == 0 || tira) vistas.push_back(v);
+    }
+    for (const t_vista& v : Vistas_Paseo())
+        vistas.push_back(v);
+    return vistas;
+}
 
 // Every view against every technique; writes medidas.tsv and the strips, prints the summary.
 static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
                         const std::string& dir, bool rapido) {
-    std::vector<t_vista> vistas;
-    for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
-        for (float balanceo : {0.0f, BALANCEO}) {
-            for (const t_vista& v : Vistas_Orbita(t, balanceo)) {
-                const int a = static_cast<int>(v.azimut * AZIMUTS / 360.0f + 0.5f);
-                if (!rapido || a % 4 == 0 || Tira_De(v)) vistas.push_back(v);
-            }
-        }
-    }
-    for (const t_vista& v : Vistas_Paseo())
-        vistas.push_back(v);
-
+    const std::vector<t_vista> vistas = Vistas_Medidas(lab, rapido);
     const std::string ruta_medidas = dir + "/medidas.tsv";
     FILE* f = Abre_Informe(ruta_medidas);
     fprintf(f, "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\terror_rms_comun\t"
-               "union\n");
+               "union\talto\talto_verdad\tpixeles_verdad\tk\tiou_fina\terror_rms_fina\t"
+               "f_silueta\n");
     std::vector<t_resumen> resumen(tecnicas.size());
-    std::vector<unsigned char> verdad, otra;
+    std::vector<std::vector<unsigned char>> fotos(tecnicas.size());
     for (size_t i = 0; i < vistas.size(); i++) {
         const t_vista& v = vistas[i];
         SDL_PumpEvents();
-        Captura_Vista(lab, v, tecnicas[0], verdad);
-        const t_vista_tira* tira = Tira_De(v);
+        for (size_t k = 0; k < tecnicas.size(); k++)
+            Captura_Vista(lab, v, tecnicas[k], fotos[k]);
+        int pixeles_verdad, alto_verdad;
+        Cobertura_Verdad(fotos[0], pixeles_verdad, alto_verdad);
+        // The supersampled pictures over the rectangle where any picture covers something.
+        const bool lejos = v.tipo >= 0 && v.alto_pantalla < ALTO_MUY_FINO;
+        const int k_fino = lejos ? K_MUY_FINO : K_FINO;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The rolled orbit keeps pixel IoU alone: it asks whether a way follows a leaning
+        // scene, which the pixels answer, and its supersampled pictures would cost as much
+        // again as the orbit's.
+        const bool algo = v.grupo != GRUPO_GIRADA && Rectangulo_Cubierto(fotos, x0, y0, x1, y1);
+        t_imagen_fina verdad_fina, otra_fina;
+        if (algo)
+            Captura_Fina(lab, v, tecnicas[0], k_fino, x0, y0, x1 - x0 + 1, y1 - y0 + 1,
+                         verdad_fina);
+        const t_vista_tira* tira =
+            v.alto_pantalla == ALTO_ORBITA || v.tipo < 0 ? Tira_De(v) : nullptr;
         const int factor = v.tipo < 0 ? 4 : 3;
         std::vector<t_imagen> paneles;
-        if (tira) paneles.push_back(Panel(verdad, v.tipo < 0, factor));
+        if (tira) paneles.push_back(Panel(fotos[0], v.tipo < 0, factor));
         for (size_t k = 1; k < tecnicas.size(); k++) {
-            Captura_Vista(lab, v, tecnicas[k], otra);
-            const t_medida m = Compara(verdad, otra, FONDO_LABORATORIO);
-            resumen[k].suma(m);
-            fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\n", NOMBRES_GRUPO[v.grupo],
-                    v.tipo, v.elevacion, v.azimut, v.paso, tecnicas[k].nombre.c_str(), m.iou,
-                    m.error_rms, m.error_rms_comun, m.union_pixeles);
-            if (tira) paneles.push_back(Panel(otra, v.tipo < 0, factor));
+            const t_medida m = Compara(fotos[0], fotos[k], FONDO_LABORATORIO);
+            // Not measured: -1, left out of the report's supersampled figures.
+            t_medida_fina mf;
+            if (v.grupo == GRUPO_GIRADA) mf.iou = mf.error_rms = -1.0f;
+            if (algo) {
+                Captura_Fina(lab, v, tecnicas[k], k_fino, x0, y0, x1 - x0 + 1, y1 - y0 + 1,
+                             otra_fina);
+                mf = Compara_Fina(verdad_fina, otra_fina);
+            }
+            const float puntuacion = Puntuacion_F(fotos[0], fotos[k], ANCHO_VENTANA, ALTO_VENTANA);
+            if (pixeles_verdad > 0) resumen[k].suma(m, mf, puntuacion);
+            fprintf(f,
+                    "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\t%g\t%d\t%d\t%d\t%.5f\t%.5f\t"
+                    "%.5f\n",
+                    NOMBRES_GRUPO[v.grupo], v.tipo, v.elevacion, v.azimut, v.paso,
+                    tecnicas[k].nombre.c_str(), m.iou, m.error_rms, m.error_rms_comun,
+                    m.union_pixeles, v.alto_pantalla, alto_verdad, pixeles_verdad, k_fino, mf.iou,
+                    mf.error_rms, puntuacion);
+            if (tira) paneles.push_back(Panel(fotos[k], v.tipo < 0, factor));
         }
         if (tira) Escribe_Entera(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
-        if ((i + 1) % 100 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
+        if ((i + 1) % 20 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
     }
     Cierra_Informe(f, ruta_medidas);
-    printf("%zu views; mean and worst over all of them:\n", vistas.size());
-    printf("%-8s %9s %9s %9s %9s\n", "", "IoU", "worst", "RMS", "worst");
+    printf("%zu views; mean and worst over those with a tree in them:\n", vistas.size());
+    printf("%-8s %9s %9s %9s %9s %9s %9s %9s\n", "", "IoU", "worst", "RMS", "worst", "cov.IoU",
+           "worst", "F 1px");
     for (size_t k = 1; k < tecnicas.size(); k++) {
         const t_resumen& r = resumen[k];
-        printf("%-8s %9.3f %9.3f %9.3f %9.3f\n", tecnicas[k].nombre.c_str(), r.iou / r.n,
-               r.peor_iou, r.rms / r.n, r.peor_rms);
+        if (r.n == 0) continue;
+        printf("%-8s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", tecnicas[k].nombre.c_str(),
+               r.iou / r.n, r.peor_iou, r.rms / r.n, r.peor_rms, r.n_fina ? r.fina / r.n_fina : 0.0,
+               r.peor_fina, r.f / r.n);
     }
 }
 
@@ -309,7 +408,10 @@ static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& 
                 const t_medida m = Compara(verdad, otra, FONDO_LABORATORIO);
                 t_medida comun = m;
                 comun.error_rms = m.error_rms_comun;
-                resumen[k].suma(comun);
+                // No supersampled measure here: a negative IoU leaves it out of the sums.
+                t_medida_fina sin_fina;
+                sin_fina.iou = -1.0f;
+                resumen[k].suma(comun, sin_fina, 0.0f);
                 fprintf(f, "%d\t%d\t%g\t%g\t%s\t%.5f\t%.5f\t%.5f\n", l, v.tipo, v.elevacion,
                         v.azimut, filas[k]->nombre.c_str(), m.iou, m.error_rms, m.error_rms_comun);
             }

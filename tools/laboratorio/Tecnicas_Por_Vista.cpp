@@ -52,11 +52,35 @@ static const float RADIOS_PERSPECTIVA = 1.05f;
 // Octahedral rows
 //----------------------------------------------------------------------------------------------
 
-// The atlases of one size, one per kind, baked the first time a frame needs them.
+// The atlases of one size, one per kind, baked the first time a frame needs them; the plain
+// ones are taken about the box's centre, framed on the sphere round the box, orthographic.
 struct t_atlas_tamano {
     c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
     bool horneado[TIPOS_ARBOL_3D];
-    bool con_normales; // albedo and normals, for the relit row
+    bool con_normales = false; // albedo and normals, for the relit row
+    // The better atlas: views about the vertices' centroid framed on the sphere fitted to them,
+    // mipmapped, trimmed; baked in perspective from where the tree is alto_perspectiva pixels
+    // tall when that is above 0.
+    bool mejorado = false;
+    float alto_perspectiva = 0.0f;
+};
+
+// The better atlases: cells per side and pixels per cell, the height on screen whose distance
+// the cells are baked in perspective from (0: orthographic), and the row's name. The small
+// cells serve trees up to 64 pixels tall; the perspective ones the band about 128 pixels.
+struct t_atlas_mejorado {
+    int n, lado_celda;
+    float alto_perspectiva;
+    const char* nombre;
+};
+static const t_atlas_mejorado ATLAS_MEJORADOS[] = {
+    {32, 64, 0.0f, "O32c"},
+    {32, 128, 128.0f, "O32p"},
+    // The two ways past O32p: more views (a finer angle step), or finer cells.
+    {48, 128, 128.0f, "O48p"},
+    {32, 256, 128.0f, "O32g"},
+    // For the small bands: baked from where the tree is 32 pixels tall, nearly orthographic.
+    {48, 128, 32.0f, "O48l"},
 };
 
 struct t_fila_octaedrica {
@@ -82,12 +106,22 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
         c_horneador h;
         Prepara_Horneador(lab, k, h);
         t.atlas[k]->con_normales = t.con_normales;
-        t_celda_horneada a = {&h, lab.arboles[k]->lista,
-                              t.con_normales ? t.atlas[k]->id_normales : 0};
-        // Views are taken about the box's centre.
+        t_celda_horneada a = {&h, lab.arboles[k]->lista};
+        a.id_normales = t.con_normales ? t.atlas[k]->id_normales : 0;
+        // Views are taken about the box's centre, or the crown's for the better atlas.
         for (int e = 0; e < 3; e++)
             t.atlas[k]->centro[e] =
                 0.5f * (lab.arboles[k]->caja_minimo[e] + lab.arboles[k]->caja_maximo[e]);
+        if (t.mejorado) {
+            const std::vector<float>& v = lab.arboles[k]->vertices;
+            const int num = static_cast<int>(v.size() / 3);
+            Centroide_Vertices(v.data(), num, t.atlas[k]->centro);
+            Encuadra_Esfera(h, t.atlas[k]->centro,
+                            Radio_Vertices(v.data(), num, t.atlas[k]->centro));
+            if (t.alto_perspectiva > 0.0f)
+                a.distancia = Distancia_Para_Alto(*lab.arboles[k], t.alto_perspectiva);
+            t.atlas[k]->mipmaps = t.atlas[k]->recorte = true;
+        }
         if (!t.atlas[k]->hornea(Hornea_Celda, &a))
             fprintf(stderr, "laboratorio: no se pudo hornear el atlas de %d vistas del tipo %d\n",
                     t.atlas[k]->n, k);
@@ -337,11 +371,48 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
 // The rows
 //----------------------------------------------------------------------------------------------
 
-// The six octahedral rows, the three dynamic ones, then the relit one.
+// The blended row of a better atlas.
+static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
+                          std::vector<t_tecnica>& tecnicas) {
+    t_atlas_tamano* tamano = new t_atlas_tamano;
+    for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
+        tamano->atlas[k] = new c_atlas_octaedrico(m.n, m.lado_celda);
+        tamano->horneado[k] = false;
+    }
+    tamano->mejorado = true;
+    tamano->alto_perspectiva = m.alto_perspectiva;
+    t.atlas.push_back(tamano);
+    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, true, false};
+    t.octaedricas.push_back(f);
+    const std::string vistas = std::to_string(m.n) + "x" + std::to_string(m.n);
+    t_tecnica fila;
+    fila.nombre = m.nombre;
+    fila.descripcion =
+        "octahedral atlas of " + vistas + " views of " + std::to_string(m.lado_celda) +
+        " pixels about the crown, fitted sphere, mipmapped, trimmed, " +
+        (m.alto_perspectiva > 0.0f
+             ? "perspective from the " + std::to_string(int(m.alto_perspectiva)) + "-pixel distance"
+             : "orthographic") +
+        ", the three nearest blended";
+    fila.leyenda = std::string(m.nombre) +
+                   " OCTA\xC9"
+                   "DRICO " +
+                   vistas + ", MEJORADO";
+    fila.dibuja = Dibuja_Octaedrica;
+    fila.prepara = Prepara_Octaedrica;
+    fila.datos = f;
+    fila.triangulos = TRIANGULOS_DISCO;
+    fila.bytes_textura = TIPOS_ARBOL_3D * Bytes_Atlas(m.n, m.lado_celda, true);
+    tecnicas.push_back(fila);
+}
+
+// The six octahedral rows, the better atlases' rows, the three dynamic ones, then the relit one.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
     for (int n : TAMANOS_ATLAS)
         Filas_Octaedricas(t, n, tecnicas);
+    for (const t_atlas_mejorado& m : ATLAS_MEJORADOS)
+        Fila_Mejorada(t, m, tecnicas);
     Filas_Dinamicas(lab, t, tecnicas);
     Fila_Reiluminada(t, TAMANO_REILUMINADO, tecnicas);
 }

@@ -1,7 +1,10 @@
 // Tecnicas_Por_Vista: the laboratory's rows for the impostors that choose or make their picture
 // by the view: octahedral atlases of 8, 12 and 16 cells a side (nearest cell, and the three
-// nearest blended), the 12 by 12 atlas baked as albedo and normals and lit again by the light
-// (O12r), and dynamic impostors baked again past 2, 5 and 10 degrees.
+// nearest blended), better atlases blended (O32c: 64-pixel cells about the crown on a fitted
+// sphere, mipmapped and trimmed; O32p: the same with 128-pixel cells baked in perspective from
+// where the tree is 128 pixels tall; O48p and O32g, more views or finer cells; O48l baked from
+// where the tree is 32 pixels tall), the 12 by 12 atlas baked as albedo and normals and lit again
+// by the light (O12r), and dynamic impostors baked again past 2, 5 and 10 degrees.
 //
 // A dynamic row keeps one set of pictures per field it is shown (the orbit's one tree of each
 // kind, the walk's field, each cost field). Between two frames of a field whose eye has moved it
