@@ -4,11 +4,14 @@
 // The field stands on the demonstration's ground, under its light and fog, and the frame
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
-// the same trees, then the octahedral atlases and the dynamic impostors, and back; the top line
-// names what is shown, with the demonstration's caption for each way. An atlas is baked the first
-// time it is shown, one kind of tree at a time, with a line saying how far it has got; presses
-// of T made meanwhile are all counted. Escape or closing the window quits, leaving a frame of what
-// was shown at that moment in "Visor_Arboles.BMP".
+// the same trees, then the octahedral atlases, the dynamic impostors and the relit atlas, and
+// back; the top line names what is shown, with the demonstration's caption for each way. An atlas
+// is baked the first time it is shown, one kind of tree at a time, with a line saying how far it
+// has got; presses of T made meanwhile are all counted. The K key (free too) sets the light
+// circling as in the demonstration's modes 6 and 7, or stops it where it stands, so that the true
+// trees and the relit atlas can be seen following it while the pre-lit pictures keep the light
+// they were baked under. Escape or closing the window quits, leaving a frame of what was shown at
+// that moment in "Visor_Arboles.BMP".
 //
 // Usage: visor_arboles [--atlas ATLAS.json [--modelo MODEL]]. With an atlas written by
 // impostores-hornea, its impostor stands in front of the field, left of centre, and the model
@@ -45,6 +48,10 @@ static const char* const TITULO = "Visor";
 static const char* const LEYENDA_VERDAD = "\xC1RBOLES 3D"; // ISO-8859-1, as the captions
 static const int X_LEYENDA = 150; // as the demonstration places its captions
 static const SDLKey TECLA_TECNICA = SDLK_t;
+static const SDLKey TECLA_LUZ = SDLK_k;
+
+// The scene's first mode with the light circling (Escena: fixed up to mode 5).
+static const int MODO_LUZ_CIRCULAR = 6;
 
 // The demonstration's starting camera.
 static const float OJO[3] = {0.0f, 3.0f, 10.0f};
@@ -61,6 +68,7 @@ static const float POSICION_MODELO[3] = {1.2f, 1.0f, 6.0f};
 // controller takes the events off the queue itself when a frame ends, and a press and release
 // that both arrive within one frame still count once.
 static int pulsaciones_tecnica = 0;
+static int pulsaciones_luz = 0;
 
 //----------------------------------------------------------------------------------------------
 // Functions
@@ -72,11 +80,23 @@ struct t_atlas_visor {
     c_modelo* modelo = nullptr;
 };
 
-// SDL's event filter: counts the presses of the technique key and lets every event through.
+// SDL's event filter: counts the presses of the technique and light keys and lets every event
+// through.
 static int Cuenta_Pulsaciones(const SDL_Event* evento) {
     if (evento->type == SDL_KEYDOWN && evento->key.keysym.sym == TECLA_TECNICA)
         pulsaciones_tecnica++;
+    if (evento->type == SDL_KEYDOWN && evento->key.keysym.sym == TECLA_LUZ) pulsaciones_luz++;
     return 1;
+}
+
+// The light after a frame: an odd number of presses starts or stops its circling; while it
+// circles it moves on as the demonstration's timer does (the mode the timer would reach is not
+// used: the scene stays in the circling mode).
+static void Mueve_Luz(t_escena& escena) {
+    if (pulsaciones_luz % 2) escena.modo = escena.modo == 0 ? MODO_LUZ_CIRCULAR : 0;
+    pulsaciones_luz = 0;
+    int modo = escena.modo;
+    if (escena.modo == MODO_LUZ_CIRCULAR) Avanza_Modo(escena.angulo, modo);
 }
 
 // The caption of a row: the row's own (a way's is the framework's caption), or the true trees'.
@@ -111,8 +131,8 @@ static void Dibuja_Atlas(const t_atlas_visor& v) {
     glPopMatrix();
 }
 
-// One frame: light and ground as the demonstration's fixed light has them (the scene stays in
-// its first mode), the field, a loaded atlas and its model, the names.
+// One frame: light and ground as the demonstration has them (its fixed light in the first mode,
+// or circling), the field, a loaded atlas and its model, the names.
 static void Dibuja_Frame(t_laboratorio& lab, t_escena& escena, c_fuente_bitmap* fuente,
                          const t_tecnica& tecnica, const t_atlas_visor& atlas) {
     lab.sdl->empieza();
@@ -224,6 +244,7 @@ int main(int argc, char* argv[]) {
         salir = sdl->termina();
         fila = (fila + pulsaciones_tecnica) % tecnicas.size();
         pulsaciones_tecnica = 0;
+        Mueve_Luz(escena);
     }
     SDL_SetEventFilter(nullptr);
 

@@ -28,6 +28,10 @@ static const float PI = 3.14159265f;
 // Depth kept free in front of and behind the box, so that no face on it is clipped.
 static const float HOLGURA_PROFUNDIDAD = 0.01f;
 
+// Side of each face of the cube map that turns a normal into its colour: 64 texels to 90
+// degrees, linearly filtered, keeps the encoded direction within a fraction of a degree.
+static const int LADO_CUBO_NORMALES = 64;
+
 //----------------------------------------------------------------------------------------------
 // Capture over two backgrounds
 //----------------------------------------------------------------------------------------------
@@ -200,6 +204,126 @@ static bool Coloca_Camara(c_horneador& h, const t_ejes& e) {
 }
 
 //----------------------------------------------------------------------------------------------
+// Albedo and normals
+//----------------------------------------------------------------------------------------------
+
+// The list drawn by the capture.
+static void Llama_Lista(void* lista) {
+    glCallList(*static_cast<unsigned int*>(lista));
+}
+
+// The model's colour without the scene's light: one white light, ambient only, leaves each
+// material's ambient colour (times its textures) wherever the model is, whatever its normals.
+static void Luz_Solo_Ambiente() {
+    GLint luces = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &luces);
+    for (int i = 0; i < luces; i++)
+        glDisable(GL_LIGHT0 + i);
+    const float negro[4] = {0.0f, 0.0f, 0.0f, 1.0f}, blanco[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, negro);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, blanco);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, negro);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, negro);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+}
+
+// A cube map whose texel in every direction r is the colour 0.5 + 0.5 r / |r|.
+static unsigned int Cubo_Normales() {
+    // Each face's (s, t) in -1..1 to the direction, as OpenGL picks the face and coordinates.
+    struct t_cara {
+        GLenum cara;
+        float x[3], s[3], t[3]; // r = x + sc * s + tc * t
+    };
+    static const t_cara CARAS[6] = {
+        {GL_TEXTURE_CUBE_MAP_POSITIVE_X, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+        {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {GL_TEXTURE_CUBE_MAP_POSITIVE_Y, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {GL_TEXTURE_CUBE_MAP_POSITIVE_Z, {0, 0, 1}, {1, 0, 0}, {0, -1, 0}},
+        {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
+    };
+    const int n = LADO_CUBO_NORMALES;
+    unsigned int id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+    std::vector<unsigned char> texeles(static_cast<size_t>(n) * n * 3);
+    for (const t_cara& c : CARAS) {
+        for (int j = 0; j < n; j++) {
+            for (int i = 0; i < n; i++) {
+                const float sc = 2.0f * (i + 0.5f) / n - 1.0f, tc = 2.0f * (j + 0.5f) / n - 1.0f;
+                float r[3];
+                for (int e = 0; e < 3; e++)
+                    r[e] = c.x[e] + sc * c.s[e] + tc * c.t[e];
+                Normaliza(r);
+                for (int e = 0; e < 3; e++)
+                    texeles[(static_cast<size_t>(j) * n + i) * 3 + e] =
+                        static_cast<unsigned char>(std::lround(127.5f + 127.5f * r[e]));
+            }
+        }
+        glTexImage2D(c.cara, 0, GL_RGB, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, texeles.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// What the normal pass draws: the list, and the cube map on texture unit 1.
+struct t_pase_normales {
+    unsigned int lista;
+    unsigned int cubo;
+};
+
+// The list with unit 1 replacing the colour by the cube map's texel at the eye-space normal
+// (texture generation GL_NORMAL_MAP) and keeping the alpha that lighting and the list's own
+// textures on unit 0 made, so the coverage is the albedo's.
+static void Llama_Lista_Normales(void* datos) {
+    const t_pase_normales& p = *static_cast<const t_pase_normales*>(datos);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, p.cubo);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    for (GLenum coordenada : {GL_S, GL_T, GL_R})
+        glTexGeni(coordenada, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_GEN_R);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glActiveTexture(GL_TEXTURE0);
+    glCallList(p.lista);
+    glActiveTexture(GL_TEXTURE1);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Bakes the albedo into pixeles and the normals into normales, under the camera already set and
+// inside the caller's saved state; the normals take the albedo's coverage.
+static void Hornea_Albedo_Y_Normales(c_horneador& h, unsigned int lista) {
+    Luz_Solo_Ambiente();
+    Captura_RGBA(h.ancho, h.alto, Llama_Lista, &lista, h.pixeles);
+    t_pase_normales pase = {lista, Cubo_Normales()};
+    Captura_RGBA(h.ancho, h.alto, Llama_Lista_Normales, &pase, h.normales);
+    glDeleteTextures(1, &pase.cubo);
+    for (size_t i = 3; i < h.pixeles.size(); i += 4)
+        h.normales[i] = h.pixeles[i];
+    Extiende_Color(h.ancho, h.alto, h.pixeles, h.pasos_color);
+    Extiende_Color(h.ancho, h.alto, h.normales, h.pasos_color);
+}
+
+//----------------------------------------------------------------------------------------------
 // The baker
 //----------------------------------------------------------------------------------------------
 
@@ -213,8 +337,8 @@ static const int PASOS_COLOR_POR_OMISION = 4;
 // The front view of the unit box.
 c_horneador::c_horneador()
     : distancia(0.0f), marco_esfera(false), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION),
-      modo_filtro(1), pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), medio_ancho(0.0f),
-      medio_alto(0.0f) {
+      modo_filtro(1), pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), con_normales(false),
+      medio_ancho(0.0f), medio_alto(0.0f) {
     for (int i = 0; i < 3; i++) {
         caja_minimo[i] = CAJA_MINIMO[i];
         caja_maximo[i] = CAJA_MAXIMO[i];
@@ -224,14 +348,10 @@ c_horneador::c_horneador()
     }
 }
 
-// The list drawn by the capture.
-static void Llama_Lista(void* lista) {
-    glCallList(*static_cast<unsigned int*>(lista));
-}
-
 // Frames the box, draws the list over the two backgrounds and keeps the picture.
 bool c_horneador::hornea(unsigned int lista) {
     pixeles.clear();
+    normales.clear();
     // The picture is drawn in the window's back buffer: the frame controller's window, whatever
     // size the program chose, or the default size for a context of the program's own.
     const SDL_Surface* ventana = c_sdl_con_opengl::pantalla;
@@ -273,9 +393,13 @@ bool c_horneador::hornea(unsigned int lista) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        if (luz != nullptr) luz->posiciona();
-        Captura_RGBA(ancho, alto, Llama_Lista, &lista, pixeles);
-        Extiende_Color(ancho, alto, pixeles, pasos_color);
+        if (con_normales) {
+            Hornea_Albedo_Y_Normales(*this, lista);
+        } else {
+            if (luz != nullptr) luz->posiciona();
+            Captura_RGBA(ancho, alto, Llama_Lista, &lista, pixeles);
+            Extiende_Color(ancho, alto, pixeles, pasos_color);
+        }
     }
 
     glMatrixMode(GL_PROJECTION);
@@ -295,30 +419,44 @@ static GLint Filtro(int modo) {
     return modo == 1 ? GL_LINEAR : GL_NEAREST;
 }
 
-// Uploads the picture as a whole texture.
-void c_horneador::sube(unsigned int id) const {
-    if (pixeles.empty()) return;
+// Uploads a picture of the baker's size as a whole texture.
+static void Sube_Entera(const c_horneador& h, const std::vector<unsigned char>& imagen,
+                        unsigned int id) {
+    if (imagen.empty()) return;
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filtro(modo_filtro));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filtro(modo_filtro));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filtro(h.modo_filtro));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filtro(h.modo_filtro));
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ancho, alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixeles.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, h.ancho, h.alto, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 imagen.data());
     glPopClientAttrib();
 }
 
-// Uploads the picture into one cell of an existing texture, keeping the binding it found.
-void c_horneador::sube(unsigned int id, int x, int y) const {
-    if (pixeles.empty()) return;
+// Uploads a picture of the baker's size into one cell of an existing texture, keeping the
+// binding it found.
+static void Sube_Celda(const c_horneador& h, const std::vector<unsigned char>& imagen,
+                       unsigned int id, int x, int y) {
+    if (imagen.empty()) return;
     glPushAttrib(GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, ancho, alto, GL_RGBA, GL_UNSIGNED_BYTE, pixeles.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, h.ancho, h.alto, GL_RGBA, GL_UNSIGNED_BYTE,
+                    imagen.data());
     glPopClientAttrib();
     glPopAttrib();
+}
+
+// Uploads the picture as a whole texture.
+void c_horneador::sube(unsigned int id) const {
+    Sube_Entera(*this, pixeles, id);
+}
+
+// Uploads the picture into one cell of an existing texture.
+void c_horneador::sube(unsigned int id, int x, int y) const {
+    Sube_Celda(*this, pixeles, id, x, y);
 }
 
 // Uploads into a texture object and records it as a picture with alpha.
@@ -327,6 +465,16 @@ void c_horneador::sube(c_textura_2D& textura) const {
     sube(textura.id_textura);
     textura.modo_filtro = modo_filtro;
     textura.con_alfa = true;
+}
+
+// Uploads the normals as a whole texture.
+void c_horneador::sube_normales(unsigned int id) const {
+    Sube_Entera(*this, normales, id);
+}
+
+// Uploads the normals into one cell of an existing texture.
+void c_horneador::sube_normales(unsigned int id, int x, int y) const {
+    Sube_Celda(*this, normales, id, x, y);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -352,8 +500,10 @@ bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int 
     h.ancho = h.alto = lado;
     h.distancia = c.distancia;
     h.marco_esfera = true;
+    h.con_normales = c.id_normales != 0;
     if (!h.hornea(c.lista)) return false;
     h.sube(id, x, y);
+    if (h.con_normales) h.sube_normales(c.id_normales, x, y);
     *medio_lado = h.medio_ancho;
     return true;
 }

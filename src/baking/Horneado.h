@@ -13,6 +13,10 @@
 // Every picture is kept bottom row first, OpenGL's order: texture coordinate t = 0 is the
 // picture's bottom, as with the textures the loader makes from files.
 //
+// For pictures that are lit again where they are drawn (Reiluminado), a baker can give the
+// model's colour without the scene's light (its albedo) and, beside it, its normals in the
+// picture's frame, with the same coverage.
+//
 // Needs: OpenGL 1.x, GLU and a current context (the frame controller's window); the lights
 // module when a light is to stay fixed to the model.
 #ifndef HORNEADO_H
@@ -55,6 +59,11 @@ class c_horneador {
     int modo_filtro; // filters on upload, as the single-level loader: 1 linear, else nearest
     int pasos_color; // pixels of colour spread into the transparent border (Extiende_Color)
     c_luz* luz;      // placed again under the baking camera, so it stays fixed to the model
+    // Albedo and normals rather than the lit colour: pixeles then holds what the model shows
+    // under a white ambient light alone (its materials' ambient colour times its textures; luz
+    // is not used), and normales its normals in the picture's frame (x to the right, y up, z
+    // towards the eye) encoded as 0.5 + 0.5 n, with pixeles' alpha.
+    bool con_normales;
 
     // Results of the last bake: the framed window's centre (the box's centre) and half sizes
     // at the plane through the centre facing the eye, in model units, so a quad of 2 * medio_ancho
@@ -63,6 +72,7 @@ class c_horneador {
     float centro[3];
     float medio_ancho, medio_alto;
     std::vector<unsigned char> pixeles;
+    std::vector<unsigned char> normales; // with con_normales, as pixeles; else empty
 
     // The front view of the box -1 to 1 on every axis, 256 by 256, linear filters, no light.
     c_horneador();
@@ -83,15 +93,21 @@ class c_horneador {
     // sube into a texture object, which then counts as a picture with alpha (alpha test on
     // activation).
     void sube(c_textura_2D& textura) const;
+    // The same two uploads for normales.
+    void sube_normales(unsigned int id) const;
+    void sube_normales(unsigned int id, int x, int y) const;
 };
 
 // What Hornea_Celda bakes: a baker with its box, light and colour spread set, and the list;
 // with distancia above 0 the cells are baked in perspective from an eye that far from the box's
-// centre (the distance the atlas will mostly be seen from), else orthographic.
+// centre (the distance the atlas will mostly be seen from), else orthographic; with a normal
+// texture (id_normales not 0) the cell is baked as albedo and normals, the normals going into
+// id_normales at the same place.
 struct t_celda_horneada {
     c_horneador* horneador;
     unsigned int lista;
     float distancia = 0.0f;
+    unsigned int id_normales = 0;
 };
 
 // Sets the baker's box to the cube whose surrounding sphere is the sphere of radius radio about
@@ -100,10 +116,10 @@ struct t_celda_horneada {
 void Encuadra_Esfera(c_horneador& h, const float* centro, float radio);
 
 // Bakes one cell of an atlas of views (a cell function for the octahedral atlas); datos is a
-// t_celda_horneada. Orthographic (or in perspective from its distancia) from direccion with the picture's up along arriba, framed on
-// the square round the sphere about the box, lado pixels a side, uploaded into texture id with
-// its lower-left corner at texel (x, y); gives the square's half side in medio_lado. False when
-// the baker refuses.
+// t_celda_horneada. Orthographic (or in perspective from its distancia) from direccion with the
+// picture's up along arriba, framed on the square round the sphere about the box, lado pixels a
+// side, uploaded into texture id with its lower-left corner at texel (x, y); gives the square's
+// half side in medio_lado. False when the baker refuses.
 bool Hornea_Celda(void* datos, const float* direccion, const float* arriba, int lado,
                   unsigned int id, int x, int y, float* medio_lado);
 

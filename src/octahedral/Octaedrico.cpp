@@ -8,6 +8,7 @@
 
 #include "Impostores.h"
 #include "Impostores_Vista.h"
+#include "Reiluminado.h"
 
 #include <GL/gl.h>
 
@@ -224,16 +225,30 @@ static void Crea_Mipmaps(c_atlas_octaedrico& a, std::vector<unsigned char> nivel
 // An empty atlas with its texture name.
 c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
     : n(n_), lado_celda(lado), id_textura(0), centro{0.0f, 0.0f, 0.0f}, medio_lado(1.0f),
-      mezcla(false) {
+      mezcla(false), con_normales(false), id_normales(0), reiluminado(false), id_luz(GL_LIGHT0),
+      reiluminacion(nullptr) {
     glGenTextures(1, &id_textura);
+    glGenTextures(1, &id_normales);
 }
 
-// Releases the texture.
+// Releases the textures and the relit set-up.
 c_atlas_octaedrico::~c_atlas_octaedrico() {
+    delete reiluminacion;
+    glDeleteTextures(1, &id_normales);
     glDeleteTextures(1, &id_textura);
 }
 
-// Sizes the texture, then has every cell baked into its place.
+// An empty texture of lado by lado texels, linear and clamped, for the cells to fill.
+static void Reserva_Textura(unsigned int id, int lado) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Sizes the texture (and the normal atlas), then has every cell baked into its place.
 bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
     // A size the driver refuses would leave the texture empty without a word.
     GLint maximo = 0;
@@ -245,12 +260,8 @@ bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
         return false;
     }
     const int lado = n * lado_celda;
-    glBindTexture(GL_TEXTURE_2D, id_textura);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, lado, lado, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (con_normales) Reserva_Textura(id_normales, lado);
+    Reserva_Textura(id_textura, lado);
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < n; j++) {
             float d[3], arriba[3];
@@ -302,6 +313,14 @@ static void Prepara_Unidad(int u, unsigned int id_textura) {
 
 // Unit 0 last, so it is the active unit when drawing starts.
 void c_atlas_octaedrico::activa() {
+    if (reiluminado) {
+        if (reiluminacion == nullptr) reiluminacion = new c_reiluminado;
+        reiluminacion->id_normales = id_normales;
+        reiluminacion->id_albedo = id_textura;
+        reiluminacion->id_luz = id_luz;
+        reiluminacion->activa();
+        return;
+    }
     int unidades = mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--)
         Prepara_Unidad(u, id_textura);
@@ -311,6 +330,10 @@ void c_atlas_octaedrico::activa() {
 
 // Undoes the enables of activa, unit 0 last.
 void c_atlas_octaedrico::desactiva() {
+    if (reiluminado) {
+        if (reiluminacion != nullptr) reiluminacion->desactiva();
+        return;
+    }
     int unidades = mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--) {
         glActiveTexture(GL_TEXTURE0 + u);
@@ -327,6 +350,36 @@ static void Coordenadas_Celda(const c_atlas_octaedrico& a, int i, int j, float a
     float medio = 0.5f - 0.5f / a.lado_celda;
     *s = (i + 0.5f + medio * (c * x - sn * y)) / a.n;
     *t = (j + 0.5f + medio * (sn * x + c * y)) / a.n;
+}
+
+// The nearest cell lit again: the light sent in the cell's picture frame, the square drawn with
+// its coordinates on every unit.
+static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
+    int i, j;
+    Celda_Octaedrica(ojo, a.n, &i, &j);
+    float z[3], y[3], x[3];
+    Centro_Celda_Octaedrica(i, j, a.n, z);
+    Arriba_Vista(z, y);
+    ProdVectorial(y, z, x);
+    glPushMatrix();
+    glTranslatef(a.centro[0], a.centro[1], a.centro[2]);
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    a.reiluminacion->luz_en_imagen(cero, x, y, z);
+    Impostor_Vista(cero, y);
+    float s0, t0, s1, t1;
+    Coordenadas_Celda(a, i, j, 0.0f, -1.0f, -1.0f, &s0, &t0);
+    Coordenadas_Celda(a, i, j, 0.0f, 1.0f, 1.0f, &s1, &t1);
+    const float m = a.medio_lado;
+    const float esquinas[4][4] = {
+        {-m, -m, s0, t0}, {m, -m, s1, t0}, {m, m, s1, t1}, {-m, m, s0, t1}};
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    for (const float* e : esquinas) {
+        a.reiluminacion->coordenada(e[2], e[3]);
+        glVertex3f(e[0], e[1], 0.0f);
+    }
+    glEnd();
+    glPopMatrix();
 }
 
 // Draws the part r (x0, y0, x1, y1, in a square of half side 1) of the square of half side
@@ -369,6 +422,10 @@ void c_atlas_octaedrico::dibuja() {
     float ojo[3];
     Ojo_Local(ojo);
     const float v[3] = {ojo[0] - centro[0], ojo[1] - centro[1], ojo[2] - centro[2]};
+    if (reiluminado && reiluminacion != nullptr) {
+        Dibuja_Reiluminado(*this, v);
+        return;
+    }
     t_mezcla_octaedrica m;
     if (mezcla) {
         Mezcla_Octaedrica(v, n, &m);

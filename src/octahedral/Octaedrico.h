@@ -16,6 +16,10 @@
 // transforms) showing the cell of the current view, or a blend of the three nearest cells
 // (mezcla), made in one pass by three texture units.
 //
+// Optionally (con_normales) the atlas is baked as the model's albedo with a normal atlas of the
+// same layout beside it (id_normales), and drawn lit again per texel by the scene's light
+// (reiluminado, Reiluminado.h): the light then moves over the impostor as it does over the model.
+//
 // Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
 // names are made in the constructor and deleted in the destructor).
 //
@@ -25,6 +29,8 @@
 #define OCTAEDRICO_H
 
 #include <vector>
+
+class c_reiluminado;
 
 // The three cells of an atlas nearest a direction and the weight of each (the weights add up
 // to 1, the heaviest first).
@@ -77,6 +83,16 @@ class c_atlas_octaedrico {
     float centro[3];         // the model's point the views are taken about
     float medio_lado;        // half side of the square each view frames about centro
     bool mezcla;             // blend the three nearest cells rather than show the nearest
+    // Set before hornea: bake albedo into id_textura and normals into id_normales (its name is
+    // made with the atlas; the cell function puts them there, as Hornea_Celda does for a
+    // t_celda_horneada whose id_normales is this one).
+    bool con_normales;
+    unsigned int id_normales;
+    // Draw lit per texel by light id_luz (GL_LIGHT0 by default) from the normal atlas: the
+    // nearest cell, mezcla not used. Needs an atlas baked con_normales.
+    bool reiluminado;
+    unsigned int id_luz;
+    c_reiluminado* reiluminacion; // the combiner set-up, made on the first relit activa
     // Options, set before hornea; the defaults give the plain atlas. mipmaps: a chain of levels
     // down to one texel a cell, each cell filtered within itself, so that a tree drawn small
     // keeps its coverage rather than sparkling. recorte: each cell's square trimmed to where its
@@ -89,7 +105,7 @@ class c_atlas_octaedrico {
 
     // An atlas of n by n cells of lado_celda pixels, not yet baked.
     c_atlas_octaedrico(int n, int lado_celda);
-    // Deletes the texture.
+    // Deletes the textures.
     ~c_atlas_octaedrico();
     // A copy would delete the same texture twice.
     c_atlas_octaedrico(const c_atlas_octaedrico&) = delete;
@@ -101,7 +117,8 @@ class c_atlas_octaedrico {
     // not be baked.
     bool hornea(t_horneado_celda hornea, void* datos);
 
-    // Texturing (on three units for the blend) and the alpha test that cuts the background.
+    // Texturing (on three units for the blend or the relit drawing) and the alpha test that cuts
+    // the background.
     void activa();
     void desactiva();
 

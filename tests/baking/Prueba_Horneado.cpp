@@ -10,6 +10,10 @@
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -439,4 +443,106 @@ TEST_F(Horneado, LightGivenToTheBakerStaysFixedToTheModel) {
     ASSERT_TRUE(h.hornea(cara));
     EXPECT_TRUE(Texel(h, 128, 128, 0, 0, 0, 255));
     glDeleteLists(cara, 1);
+}
+
+//----------------------------------------------------------------------------------------------
+// Albedo and normals
+//----------------------------------------------------------------------------------------------
+
+// A unit sphere whose ambient colour differs from its diffuse one, so the albedo shows which of
+// the two the baker took; colour material is switched off so that its material is its own.
+static unsigned int Lista_Esfera() {
+    glDisable(GL_COLOR_MATERIAL);
+    GLUquadric* q = gluNewQuadric();
+    gluQuadricNormals(q, GLU_SMOOTH);
+    const unsigned int lista = glGenLists(1);
+    glNewList(lista, GL_COMPILE);
+    const float ambiente[4] = {0.2f, 0.4f, 0.8f, 1.0f}, difusa[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambiente);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, difusa);
+    gluSphere(q, 1.0, 48, 24);
+    glEndList();
+    gluDeleteQuadric(q);
+    return lista;
+}
+
+// The angle in degrees between the normal a texel encodes and the unit vector esperada.
+static float Grados_Normal(const unsigned char* texel, const float* esperada) {
+    float n[3];
+    for (int c = 0; c < 3; c++)
+        n[c] = texel[c] / 127.5f - 1.0f;
+    const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const float coseno = (n[0] * esperada[0] + n[1] * esperada[1] + n[2] * esperada[2]) / l;
+    return std::acos(std::min(1.0f, std::max(-1.0f, coseno))) * 57.29578f;
+}
+
+TEST_F(Horneado, SphereBakedObliquelyGivesItsAmbientColourAndNormalsOfThePictureFrame) {
+    // Seen from an oblique direction with a light that would shade it: the albedo is flat, and a
+    // sphere's normal at picture point (x, y) is (x, y, sqrt(1 - x^2 - y^2)) in the picture's
+    // frame whatever the direction, so world-space normals or a turned frame show at once.
+    const unsigned int esfera = Lista_Esfera();
+    c_luz luz;
+    luz.direccional(GL_LIGHT0);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    h.luz = &luz;
+    h.con_normales = true;
+    h.direccion[0] = 1.0f, h.direccion[1] = 1.0f, h.direccion[2] = 1.0f;
+    ASSERT_TRUE(h.hornea(esfera));
+    ASSERT_EQ(h.pixeles.size(), h.normales.size());
+    struct t_punto {
+        float x, y; // in the sphere's radii, from the picture's centre
+    };
+    const t_punto PUNTOS[] = {{0.0f, 0.0f},   {0.85f, 0.0f}, {-0.85f, 0.0f}, {0.0f, 0.85f},
+                              {0.0f, -0.85f}, {0.6f, 0.6f},  {-0.6f, 0.6f},  {0.6f, -0.6f},
+                              {-0.6f, -0.6f}, {0.45f, 0.2f}};
+    for (const t_punto& p : PUNTOS) {
+        const int x = static_cast<int>((p.x / h.medio_ancho + 1.0f) * 0.5f * h.ancho);
+        const int y = static_cast<int>((p.y / h.medio_alto + 1.0f) * 0.5f * h.alto);
+        const size_t i = (static_cast<size_t>(y) * h.ancho + x) * 4;
+        EXPECT_TRUE(Texel(h, x, y, 51, 102, 204, 255, 3))
+            << "albedo at (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(255, h.normales[i + 3]) << "normal's coverage at (" << p.x << ", " << p.y << ")";
+        const float esperada[3] = {p.x, p.y, std::sqrt(1.0f - p.x * p.x - p.y * p.y)};
+        EXPECT_LT(Grados_Normal(&h.normales[i], esperada), 4.0f)
+            << "normal at texel (" << x << ", " << y << "), sphere point (" << p.x << ", " << p.y
+            << "): found " << int(h.normales[i]) << " " << int(h.normales[i + 1]) << " "
+            << int(h.normales[i + 2]);
+    }
+    // Outside the sphere nothing is covered in either picture.
+    const size_t esquina = (static_cast<size_t>(5) * h.ancho + 5) * 4;
+    EXPECT_EQ(0, h.pixeles[esquina + 3]);
+    EXPECT_EQ(0, h.normales[esquina + 3]);
+    glDeleteLists(esfera, 1);
+}
+
+TEST_F(Horneado, LitBakeLeavesNoNormalsAndAnAtlasCellGetsBoth) {
+    const unsigned int esfera = Lista_Esfera();
+    ASSERT_TRUE(h.hornea(esfera));
+    EXPECT_TRUE(h.normales.empty());
+    // A cell baked with a normal texture fills the same rectangle of both textures.
+    unsigned int ids[2];
+    glGenTextures(2, ids);
+    for (unsigned int id : ids) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    t_celda_horneada celda = {&h, esfera, 0.0f, ids[1]};
+    const float d[3] = {0.0f, 0.0f, 1.0f}, arriba[3] = {0.0f, 1.0f, 0.0f};
+    float medio = 0.0f;
+    ASSERT_TRUE(Hornea_Celda(&celda, d, arriba, 64, ids[0], 64, 0, &medio));
+    std::vector<unsigned char> leido[2];
+    for (int k = 0; k < 2; k++) {
+        leido[k].resize(128 * 64 * 4);
+        glBindTexture(GL_TEXTURE_2D, ids[k]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, leido[k].data());
+    }
+    // The cell's centre: the albedo's blue ambient, the normal straight at the eye.
+    const size_t centro = (static_cast<size_t>(32) * 128 + 96) * 4;
+    EXPECT_NEAR(204, leido[0][centro + 2], 3);
+    EXPECT_NEAR(255, leido[1][centro + 2], 3);
+    EXPECT_NEAR(128, leido[1][centro + 0], 4);
+    EXPECT_NEAR(128, leido[1][centro + 1], 4);
+    glDeleteTextures(2, ids);
+    glDeleteLists(esfera, 1);
 }

@@ -13,14 +13,16 @@ static const char* const CAPTURA_VISOR = "/Visor_Arboles.BMP";
 // The overlay's title and status lines, whose figures change from run to run.
 static const int FILAS_SUPERPOSICION = 100;
 
-// Runs the viewer, presses T the given number of times, then Escape; gives the last frame.
-static std::string Ejecuta_Visor(int pulsaciones) {
+// Runs the viewer, presses T the given number of times (and K, to set the light circling, when
+// luz), then Escape; gives the last frame.
+static std::string Ejecuta_Visor(int pulsaciones, bool luz = false) {
     const std::string dir = Copia_Directorio_Ejecucion();
     t_resultado r = Ejecuta_Con_Ventana(
         dir, "visor_arboles",
         [&](c_entrada_x& x) {
             for (int i = 0; i < pulsaciones; i++)
                 x.pulsa(XK_t);
+            if (luz) x.pulsa(XK_k);
             // The presses read and a frame drawn with them before the quit, though the picture
             // saved shows every press made before it even when they come in one frame.
             Espera_Cuadros(2);
@@ -35,8 +37,9 @@ static std::string Ejecuta_Visor(int pulsaciones) {
 }
 
 // Rows of the viewer: the true trees, the eight ways, the octahedral atlases of 8, 12 and 16
-// (nearest and blended), the dynamic impostors at 2, 5 and 10 degrees.
-static const int FILAS_VISOR = 18, FILA_O8 = 9, FILA_D5 = 16;
+// (nearest and blended), the five better atlases, the dynamic impostors at 2, 5 and 10 degrees,
+// the relit atlas of 12.
+static const int FILAS_VISOR = 24, FILA_O8 = 9, FILA_D5 = 21, FILA_O12R = 23;
 
 TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
     const std::string verdad = Ejecuta_Visor(0);
@@ -62,6 +65,15 @@ TEST(Visor, SwitchesToTheOctahedralAndDynamicImpostors) {
     }
     // Each stops on its own row, caption and all.
     EXPECT_GT(Pixeles_Distintos(o8, d5, 16, 480 - 16), 20) << "the two captions";
+}
+
+TEST(Visor, LightKeySetsTheLightCirclingAndTheRelitAtlasFollowsIt) {
+    // The relit atlas under the fixed light and under the circling one: the light has left its
+    // fixed place by the time the frame is saved, and the relit trees and the ground show it.
+    const std::string fija = Ejecuta_Visor(FILA_O12R);
+    const std::string circular = Ejecuta_Visor(FILA_O12R, true);
+    EXPECT_GT(Pixeles_Distintos(fija, circular, 0, FILAS_SUPERPOSICION), 1000)
+        << "the light should have moved";
 }
 
 // Pixels that differ between two screenshots within the columns x0 to x1 - 1; -1 when either

@@ -757,7 +757,7 @@ TEST(Hostil, NoDisplayToBeHadFailsAsAVideoModeNotGot) {
 //----------------------------------------------------------------------------------------------
 
 static const char* const LABORATORIO = "laboratorio";
-#define USO_LABORATORIO "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas]\n"
+#define USO_LABORATORIO "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz]\n"
 
 // A command line the laboratory refuses before any work.
 struct t_caso_ordenes {

@@ -13,7 +13,8 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const USO = "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas]";
+static const char* const USO =
+    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz]";
 
 // The signals that stop a run.
 static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
@@ -41,6 +42,8 @@ bool Lee_Ordenes(int argc, char* argv[], t_ordenes& ordenes) {
                 ordenes.solo_coste = true;
             else if (a == "--vistas")
                 ordenes.solo_vistas = true;
+            else if (a == "--luz")
+                ordenes.solo_luz = true;
             else
                 return Uso();
         } else {

@@ -23,6 +23,7 @@ struct t_ordenes {
     bool rapido = false;      // --rapido: every fourth azimuth, the two smaller fields
     bool solo_coste = false;  // --coste: the cost alone
     bool solo_vistas = false; // --vistas: the views alone
+    bool solo_luz = false;    // --luz: the atlas pre-lit and relit under the circling light alone
 };
 
 // Reads the command line into ordenes; false, with a usage line on standard error, for no

@@ -6,24 +6,30 @@
 // at its usual distance and at three more, where the tree is 128, 64 and 32 pixels tall. It
 // asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas]. Runs from the run directory. Writes
-// into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one line per field size
-// and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the baked pictures, the
-// strips of telling views (truth beside every technique) and the three true trees. With
+// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas | --luz]. Runs from the run
+// directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one
+// line per field size and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the
+// baked pictures, the strips of telling views (truth beside every technique) and the three true
+// trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
-// --vistas the views alone (everything but coste.tsv). A bad command line or folder is refused
-// before any work with status 2; SIGINT and SIGTERM stop the run at once, leaving every file it
-// wrote whole; a file that cannot be written ends the run with status 1 (Ordenes_Laboratorio).
+// --vistas the views alone (everything but coste.tsv and coste_luz.tsv). Every run but --coste
+// and --rapido also measures the pre-lit and the relit atlas under a light circling as in the
+// demonstration's modes 6 and 7 (luz.tsv, and their cost on the larger fields in coste_luz.tsv);
+// --luz does that alone. A bad command line or folder is refused before any work with status 2;
+// SIGINT and SIGTERM stop the run at once, leaving every file it wrote whole; a file that cannot be
+// written ends the run with status 1 (Ordenes_Laboratorio).
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
 #include "Ordenes_Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
+#include "Luces.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,6 +63,17 @@ static const t_vista_tira TIRAS[] = {
     {"girada", GRUPO_GIRADA, ARBOL_ABEDUL, 15, 30, 0},
     {"paseo", GRUPO_PASEO, -1, 0, 0, 5},
 };
+
+// The light circling: 12 positions round the vertical, 45 degrees above the horizon, at the
+// laboratory's light's distance; the views they are measured from (every kind, three elevations,
+// four azimuths); the rows compared, pre-lit beside relit; the smallest field side their cost is
+// taken on (the larger fields, up to 2304 trees).
+static const int POSICIONES_LUZ = 12;
+static const float ALTURA_LUZ_GRADOS = 45.0f;
+static const float ELEVACIONES_LUZ[] = {0.0f, 30.0f, 60.0f};
+static const float AZIMUTS_LUZ[] = {0.0f, 90.0f, 180.0f, 270.0f};
+static const char* const PAREJAS_LUZ[][2] = {{"O12", "O12r"}};
+static const int LADO_MINIMO_COSTE_LUZ = 24;
 
 // The README's picture of the three trees: a little above the horizon, a little round.
 static const float ELEVACION_RETRATO = 10.0f, AZIMUT_RETRATO = 30.0f;
@@ -292,14 +309,12 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
     }
 }
 
-// The cost of every technique on every field, in rounds that take turns through the techniques so
+// The cost of the techniques on the fields, in rounds that take turns through the techniques so
 // that a burst of other work on the machine does not fall on one of them alone; the least of the
-// rounds. Writes coste.tsv and prints it.
-static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
-                        const std::string& dir, bool rapido) {
-    std::vector<const t_campo*> campos;
-    for (const t_campo& c : CAMPOS)
-        if (!rapido || c.lado < 48) campos.push_back(&c);
+// rounds. Writes archivo (in dir) and prints it.
+static void Mide_Costes(t_laboratorio& lab, const std::vector<const t_tecnica*>& tecnicas,
+                        const std::vector<const t_campo*>& campos, const std::string& dir,
+                        const char* archivo) {
     std::vector<std::vector<t_coste>> menor(tecnicas.size(), std::vector<t_coste>(campos.size()));
     for (int ronda = 0; ronda < RONDAS_COSTE; ronda++) {
         fprintf(stderr, "cost, round %d of %d\n", ronda + 1, RONDAS_COSTE);
@@ -307,7 +322,7 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
             for (size_t c = 0; c < campos.size(); c++) {
                 SDL_PumpEvents();
                 const t_coste coste =
-                    Mide_Coste(lab, tecnicas[t], campos[c]->lado, campos[c]->frames);
+                    Mide_Coste(lab, *tecnicas[t], campos[c]->lado, campos[c]->frames);
                 t_coste& m = menor[t][c];
                 m.ms_frame = ronda == 0 ? coste.ms_frame : std::min(m.ms_frame, coste.ms_frame);
                 m.ms_cpu = ronda == 0 ? coste.ms_cpu : std::min(m.ms_cpu, coste.ms_cpu);
@@ -315,7 +330,7 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         }
     }
 
-    const std::string ruta_coste = dir + "/coste.tsv";
+    const std::string ruta_coste = dir + "/" + archivo;
     FILE* f = Abre_Informe(ruta_coste);
     fprintf(f, "tecnica\tarboles\tms_frame\tms_cpu\n");
     printf("\nleast ms of a frame (processor ms) by trees in the field:\n%-8s", "");
@@ -323,16 +338,97 @@ static void Mide_Costes(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
         printf(" %17d", c->lado * c->lado);
     printf("\n");
     for (size_t t = 0; t < tecnicas.size(); t++) {
-        printf("%-8s", tecnicas[t].nombre.c_str());
+        printf("%-8s", tecnicas[t]->nombre.c_str());
         for (size_t c = 0; c < campos.size(); c++) {
             const t_coste& m = menor[t][c];
-            fprintf(f, "%s\t%d\t%.3f\t%.3f\n", tecnicas[t].nombre.c_str(),
+            fprintf(f, "%s\t%d\t%.3f\t%.3f\n", tecnicas[t]->nombre.c_str(),
                     campos[c]->lado * campos[c]->lado, m.ms_frame, m.ms_cpu);
             printf(" %8.2f (%6.2f)", m.ms_frame, m.ms_cpu);
         }
         printf("\n");
     }
     Cierra_Informe(f, ruta_coste);
+}
+
+// The fields at least this many trees a side, or all but the largest for a quick look.
+static std::vector<const t_campo*> Campos(int desde, bool rapido) {
+    std::vector<const t_campo*> campos;
+    for (const t_campo& c : CAMPOS)
+        if (c.lado >= desde && (!rapido || c.lado < 48)) campos.push_back(&c);
+    return campos;
+}
+
+// The row of the table named nombre, or null.
+static const t_tecnica* Fila(const std::vector<t_tecnica>& tecnicas, const char* nombre) {
+    for (const t_tecnica& t : tecnicas)
+        if (t.nombre == nombre) return &t;
+    return nullptr;
+}
+
+// The pre-lit and relit rows against the truth under every position of the circling light, then
+// (con_coste) their cost on the larger fields under the fixed light; writes luz.tsv and
+// coste_luz.tsv, prints both.
+static void Mide_Luz_Circular(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
+                              const std::string& dir, bool con_coste) {
+    std::vector<const t_tecnica*> filas;
+    for (const auto& p : PAREJAS_LUZ)
+        for (const char* nombre : p)
+            if (const t_tecnica* t = Fila(tecnicas, nombre)) filas.push_back(t);
+    std::vector<t_vista> vistas;
+    for (int tipo = 0; tipo < TIPOS_ARBOL_3D; tipo++)
+        for (const t_vista& v : Vistas_Orbita(tipo, 0.0f))
+            if (std::count(std::begin(ELEVACIONES_LUZ), std::end(ELEVACIONES_LUZ), v.elevacion) &&
+                std::count(std::begin(AZIMUTS_LUZ), std::end(AZIMUTS_LUZ), v.azimut))
+                vistas.push_back(v);
+    // The pre-lit pictures are baked under the fixed light, as they are everywhere else: each row
+    // is shown once before the light moves.
+    std::vector<unsigned char> verdad, otra;
+    for (const t_tecnica* t : filas)
+        for (int tipo = 0; tipo < TIPOS_ARBOL_3D; tipo++)
+            Captura_Vista(lab, Vistas_Orbita(tipo, 0.0f)[0], *t, otra);
+    const std::string ruta_luz = dir + "/luz.tsv";
+    FILE* f = Abre_Informe(ruta_luz);
+    fprintf(f, "luz\ttipo\televacion\tazimut\ttecnica\tiou\terror_rms\terror_rms_comun\n");
+    float fija[4];
+    std::copy(lab.luz->posicion, lab.luz->posicion + 4, fija);
+    const float radio = std::sqrt(fija[0] * fija[0] + fija[1] * fija[1] + fija[2] * fija[2]);
+    const float altura = ALTURA_LUZ_GRADOS * 3.14159265f / 180.0f;
+    std::vector<t_resumen> resumen(filas.size());
+    for (int l = 0; l < POSICIONES_LUZ; l++) {
+        const float a = 2.0f * 3.14159265f * l / POSICIONES_LUZ;
+        lab.luz->posicion[0] = radio * std::cos(altura) * std::cos(a);
+        lab.luz->posicion[1] = radio * std::sin(altura);
+        lab.luz->posicion[2] = radio * std::cos(altura) * std::sin(a);
+        fprintf(stderr, "light %d of %d\n", l + 1, POSICIONES_LUZ);
+        for (const t_vista& v : vistas) {
+            SDL_PumpEvents();
+            Captura_Vista(lab, v, tecnicas[0], verdad);
+            for (size_t k = 0; k < filas.size(); k++) {
+                Captura_Vista(lab, v, *filas[k], otra);
+                const t_medida m = Compara(verdad, otra, FONDO_LABORATORIO);
+                t_medida comun = m;
+                comun.error_rms = m.error_rms_comun;
+                // No supersampled measure here: a negative IoU leaves it out of the sums.
+                t_medida_fina sin_fina;
+                sin_fina.iou = -1.0f;
+                resumen[k].suma(comun, sin_fina, 0.0f);
+                fprintf(f, "%d\t%d\t%g\t%g\t%s\t%.5f\t%.5f\t%.5f\n", l, v.tipo, v.elevacion,
+                        v.azimut, filas[k]->nombre.c_str(), m.iou, m.error_rms, m.error_rms_comun);
+            }
+        }
+    }
+    Cierra_Informe(f, ruta_luz);
+    printf("\nCircling light (%d positions %g degrees up), %zu views each; colour RMS where both "
+           "cover:\n%-8s %9s %9s %9s\n",
+           POSICIONES_LUZ, ALTURA_LUZ_GRADOS, vistas.size(), "", "IoU", "RMS", "worst");
+    for (size_t k = 0; k < filas.size(); k++)
+        printf("%-8s %9.3f %9.3f %9.3f\n", filas[k]->nombre.c_str(), resumen[k].iou / resumen[k].n,
+               resumen[k].rms / resumen[k].n, resumen[k].peor_rms);
+
+    // The cost under the fixed light.
+    std::copy(fija, fija + 4, lab.luz->posicion);
+    if (con_coste)
+        Mide_Costes(lab, filas, Campos(LADO_MINIMO_COSTE_LUZ, false), dir, "coste_luz.tsv");
 }
 
 // The rows of the table with their fixed costs.
@@ -367,7 +463,7 @@ int main(int argc, char* argv[]) {
     if (!Lee_Ordenes(argc, argv, ordenes) || !Prepara_Salida(ordenes.dir)) return ESTADO_USO;
     const std::string& dir = ordenes.dir;
     const bool rapido = ordenes.rapido, solo_coste = ordenes.solo_coste;
-    const bool solo_vistas = ordenes.solo_vistas;
+    const bool solo_vistas = ordenes.solo_vistas, solo_luz = ordenes.solo_luz;
     // Before SDL starts, which would otherwise turn the two signals into a quit event that
     // nothing here reads.
     Para_Con_Senales();
@@ -382,7 +478,9 @@ int main(int argc, char* argv[]) {
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
-    if (!solo_coste) {
+    if (solo_luz) {
+        Mide_Luz_Circular(lab, tecnicas, dir, true);
+    } else if (!solo_coste) {
         for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
             const std::string prefijo = dir + "/imagenes/arbol_" + std::to_string(t + 1);
             c_escritura_entera entera;
@@ -390,10 +488,18 @@ int main(int argc, char* argv[]) {
         }
         Retrata_Arboles(lab, tecnicas[0], dir);
         Mide_Vistas(lab, tecnicas, dir, rapido);
-        c_escritura_entera entera;
-        Comprueba_Escritura(Escribe_Refrescos(por_vista, dir), dir + "/dinamicas.tsv");
+        {
+            c_escritura_entera entera;
+            Comprueba_Escritura(Escribe_Refrescos(por_vista, dir), dir + "/dinamicas.tsv");
+        }
+        if (!rapido) Mide_Luz_Circular(lab, tecnicas, dir, !solo_vistas);
     }
-    if (!solo_vistas) Mide_Costes(lab, tecnicas, dir, rapido);
+    if (!solo_vistas && !solo_luz) {
+        std::vector<const t_tecnica*> todas;
+        for (const t_tecnica& t : tecnicas)
+            todas.push_back(&t);
+        Mide_Costes(lab, todas, Campos(0, rapido), dir, "coste.tsv");
+    }
     Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
     delete sdl;

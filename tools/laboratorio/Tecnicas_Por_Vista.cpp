@@ -1,4 +1,7 @@
 // Tecnicas_Por_Vista: octahedral and dynamic rows of the laboratory.
+//
+// The relit octahedral row has atlases of its own, baked as albedo and normals and lit again by
+// the laboratory's light wherever it stands.
 #include "Tecnicas_Por_Vista.h"
 
 #include "Dinamico.h"
@@ -21,6 +24,8 @@
 
 // Atlas sizes, and the cell side: the pictures of the eight ways are 256 pixels a side too.
 static const int TAMANOS_ATLAS[] = {8, 12, 16};
+// The size of the relit atlas's row.
+static const int TAMANO_REILUMINADO = 12;
 static const int LADO_CELDA = 256;
 
 // The blend is drawn on a disc of this many sides (Octaedrico.cpp).
@@ -52,6 +57,7 @@ static const float RADIOS_PERSPECTIVA = 1.05f;
 struct t_atlas_tamano {
     c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
     bool horneado[TIPOS_ARBOL_3D];
+    bool con_normales = false; // albedo and normals, for the relit row
     // The better atlas: views about the vertices' centroid framed on the sphere fitted to them,
     // mipmapped, trimmed; baked in perspective from where the tree is alto_perspectiva pixels
     // tall when that is above 0.
@@ -80,6 +86,7 @@ static const t_atlas_mejorado ATLAS_MEJORADOS[] = {
 struct t_fila_octaedrica {
     t_atlas_tamano* tamano;
     bool mezcla;
+    bool reiluminado;
 };
 
 // The box of a kind's tree set in a baker that keeps the light of the scene fixed to the tree.
@@ -98,7 +105,9 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
         if (t.horneado[k] || (lado == 0 && k != tipo)) continue;
         c_horneador h;
         Prepara_Horneador(lab, k, h);
+        t.atlas[k]->con_normales = t.con_normales;
         t_celda_horneada a = {&h, lab.arboles[k]->lista};
+        a.id_normales = t.con_normales ? t.atlas[k]->id_normales : 0;
         // Views are taken about the box's centre, or the crown's for the better atlas.
         for (int e = 0; e < 3; e++)
             t.atlas[k]->centro[e] =
@@ -126,23 +135,31 @@ static void Dibuja_Octaedrica(t_laboratorio&, int tipo, void* datos) {
     const t_fila_octaedrica& f = *static_cast<const t_fila_octaedrica*>(datos);
     c_atlas_octaedrico* a = f.tamano->atlas[tipo];
     a->mezcla = f.mezcla;
+    a->reiluminado = f.reiluminado;
     a->activa();
     a->dibuja();
     a->desactiva();
 }
 
-// The atlases of one size and its two rows.
-static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
+// The atlases of one size, one per kind, not yet baked.
+static t_atlas_tamano* Atlas_Tamano(t_tecnicas_por_vista& t, int n, bool con_normales) {
     t_atlas_tamano* tamano = new t_atlas_tamano;
     for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
         tamano->atlas[k] = new c_atlas_octaedrico(n, LADO_CELDA);
         tamano->horneado[k] = false;
     }
+    tamano->con_normales = con_normales;
     t.atlas.push_back(tamano);
+    return tamano;
+}
+
+// The atlases of one size and its two rows.
+static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
+    t_atlas_tamano* tamano = Atlas_Tamano(t, n, false);
     const double bytes = TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
     const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
     for (bool mezcla : {false, true}) {
-        t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla};
+        t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla, false};
         t.octaedricas.push_back(f);
         t_tecnica fila;
         fila.nombre = "O" + std::to_string(n) + (mezcla ? "m" : "");
@@ -159,6 +176,28 @@ static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecn
         fila.bytes_textura = bytes;
         tecnicas.push_back(fila);
     }
+}
+
+// The relit row: albedo and normal atlases of one size, the nearest cell lit by the light.
+static void Fila_Reiluminada(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
+    t_fila_octaedrica* f = new t_fila_octaedrica{Atlas_Tamano(t, n, true), false, true};
+    t.octaedricas.push_back(f);
+    const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
+    t_tecnica fila;
+    fila.nombre = "O" + std::to_string(n) + "r";
+    fila.descripcion = "octahedral atlas of " + vistas +
+                       " views as albedo and normals, the nearest view lit again per texel";
+    fila.leyenda = "O" + std::to_string(n) +
+                   "R OCTA\xC9"
+                   "DRICO " +
+                   vistas + ", REILUMINADO";
+    fila.dibuja = Dibuja_Octaedrica;
+    fila.prepara = Prepara_Octaedrica;
+    fila.datos = f;
+    fila.triangulos = 2.0f;
+    // Two atlases: the albedo and the normals.
+    fila.bytes_textura = 2.0 * TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
+    tecnicas.push_back(fila);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -343,7 +382,7 @@ static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
     tamano->mejorado = true;
     tamano->alto_perspectiva = m.alto_perspectiva;
     t.atlas.push_back(tamano);
-    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, true};
+    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, true, false};
     t.octaedricas.push_back(f);
     const std::string vistas = std::to_string(m.n) + "x" + std::to_string(m.n);
     t_tecnica fila;
@@ -367,7 +406,7 @@ static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
     tecnicas.push_back(fila);
 }
 
-// The six octahedral rows, the better atlases' rows, then the three dynamic ones.
+// The six octahedral rows, the better atlases' rows, the three dynamic ones, then the relit one.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
     for (int n : TAMANOS_ATLAS)
@@ -375,6 +414,7 @@ void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
     for (const t_atlas_mejorado& m : ATLAS_MEJORADOS)
         Fila_Mejorada(t, m, tecnicas);
     Filas_Dinamicas(lab, t, tecnicas);
+    Fila_Reiluminada(t, TAMANO_REILUMINADO, tecnicas);
 }
 
 // One line per dynamic row, in the file and on standard output.

@@ -1,0 +1,191 @@
+// Reiluminado: the light's direction brought into a picture's frame, and the three combiner
+// stages that light the picture's albedo by its normals.
+#include "Reiluminado.h"
+
+#include "Impostores.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// The alpha the coverage is cut at, as the texture object does for pictures with alpha.
+static const float CORTE_ALFA = 0.5f;
+
+// Units: the normals' DOT3, the ambient term, the albedo.
+static const int UNIDADES = 3;
+
+static const char* const AVISO_SIN_DOT3 =
+    "Reiluminado: el controlador no tiene el combinador DOT3 de OpenGL 1.3 con tres unidades de "
+    "textura; las im\xE1genes se dibujan sin reiluminar\n";
+
+//----------------------------------------------------------------------------------------------
+// The driver
+//----------------------------------------------------------------------------------------------
+
+// OpenGL 1.3 or the DOT3 extension, and the three units; the message only the first time.
+bool Reiluminado_Disponible() {
+    static bool avisado = false;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensiones = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int mayor = 0, menor = 0;
+    if (version != nullptr) sscanf(version, "%d.%d", &mayor, &menor);
+    const bool dot3 = mayor > 1 || (mayor == 1 && menor >= 3) ||
+                      (extensiones != nullptr && strstr(extensiones, "GL_ARB_texture_env_dot3"));
+    GLint unidades = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
+    const bool hay = dot3 && unidades >= UNIDADES;
+    if (!hay && !avisado) {
+        fputs(AVISO_SIN_DOT3, stderr);
+        fflush(stderr);
+        avisado = true;
+    }
+    return hay;
+}
+
+//----------------------------------------------------------------------------------------------
+// The light
+//----------------------------------------------------------------------------------------------
+
+// Solves B v = p for v, B the orientation block of the column-major matrix m, by the adjugate
+// (the block may carry scale, so its transpose is not its inverse).
+static void Resuelve_Bloque(const float* m, const float* p, float* v) {
+    const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6],
+                k = m[10];
+    const float inv[9] = {e * k - f * h, c * h - b * k, b * f - c * e, f * g - d * k, a * k - c * g,
+                          c * d - a * f, d * h - e * g, b * g - a * h, a * e - b * d};
+    float det = a * inv[0] + b * inv[3] + c * inv[6];
+    if (det == 0.0f) det = 1.0f;
+    for (int r = 0; r < 3; r++)
+        v[r] = (inv[3 * r] * p[0] + inv[3 * r + 1] * p[1] + inv[3 * r + 2] * p[2]) / det;
+}
+
+// A directional light's direction, or the way from centro to a positional light, taken back
+// through the model-view matrix.
+void Direccion_Luz_Local(unsigned int id_luz, const float* centro, float* direccion) {
+    float posicion[4], m[16];
+    glGetLightfv(static_cast<GLenum>(id_luz), GL_POSITION, posicion);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    if (posicion[3] == 0.0f) {
+        Resuelve_Bloque(m, posicion, direccion);
+    } else {
+        const float p[3] = {posicion[0] / posicion[3] - m[12], posicion[1] / posicion[3] - m[13],
+                            posicion[2] / posicion[3] - m[14]};
+        Resuelve_Bloque(m, p, direccion);
+        for (int e = 0; e < 3; e++)
+            direccion[e] -= centro[e];
+    }
+    Normaliza(direccion);
+}
+
+//----------------------------------------------------------------------------------------------
+// The drawing
+//----------------------------------------------------------------------------------------------
+
+// Light 0; the driver asked once here so that drawing asks nothing.
+c_reiluminado::c_reiluminado()
+    : id_normales(0), id_albedo(0), id_luz(GL_LIGHT0), disponible(Reiluminado_Disponible()),
+      difusa(1.0f), ambiente{0.0f, 0.0f, 0.0f, 1.0f}, id_blanco(0) {
+    const unsigned char blanco[4] = {255, 255, 255, 255};
+    glPushAttrib(GL_TEXTURE_BIT);
+    glGenTextures(1, &id_blanco);
+    glBindTexture(GL_TEXTURE_2D, id_blanco);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blanco);
+    glPopAttrib();
+}
+
+// Releases the white texel.
+c_reiluminado::~c_reiluminado() {
+    glDeleteTextures(1, &id_blanco);
+}
+
+// One combiner stage: RGB = funcion(fuente0, fuente1), alpha taken from alfa.
+static void Etapa(int unidad, unsigned int id, GLenum funcion, GLenum fuente0, GLenum fuente1,
+                  GLenum alfa) {
+    glActiveTexture(GL_TEXTURE0 + unidad);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, funcion);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, fuente0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, fuente1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, alfa);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+}
+
+// The light's colours read from OpenGL, then the stages; unit 0 left active.
+void c_reiluminado::activa() {
+    const GLenum luz = static_cast<GLenum>(id_luz);
+    if (!disponible) {
+        // Today's drawing of a picture: the square lit by the scene, the picture modulating it.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id_albedo);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    } else {
+        float d[4], a[4], modelo[4];
+        glGetLightfv(luz, GL_DIFFUSE, d);
+        glGetLightfv(luz, GL_AMBIENT, a);
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, modelo);
+        difusa = std::min(1.0f, std::max(0.0f, (d[0] + d[1] + d[2]) / 3.0f));
+        for (int c = 0; c < 3; c++)
+            ambiente[c] = std::min(1.0f, std::max(0.0f, a[c] + modelo[c]));
+        // Units 2 and 1 first, so that unit 0 is the active one when drawing starts.
+        Etapa(2, id_albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
+        Etapa(1, id_blanco, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
+        // The light comes in as unit 0's constant colour: lighting may stay as it is (switching
+        // it per picture would change the pipeline's state for every tree).
+        Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
+    }
+    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glEnable(GL_ALPHA_TEST);
+}
+
+// The enables of activa undone, unit 0 last.
+void c_reiluminado::desactiva() {
+    if (disponible) {
+        for (int u = UNIDADES - 1; u >= 0; u--) {
+            glActiveTexture(GL_TEXTURE0 + u);
+            glDisable(GL_TEXTURE_2D);
+        }
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_ALPHA_TEST);
+}
+
+// The light in the picture's frame, scaled by the diffuse part and encoded as a colour.
+void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const float* y,
+                                  const float* z) const {
+    if (!disponible) return;
+    float l[3];
+    Direccion_Luz_Local(id_luz, centro, l);
+    const float color[4] = {0.5f + 0.5f * difusa * ProdEscalar(l, x),
+                            0.5f + 0.5f * difusa * ProdEscalar(l, y),
+                            0.5f + 0.5f * difusa * ProdEscalar(l, z), 1.0f};
+    glActiveTexture(GL_TEXTURE0);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+}
+
+// The same coordinate on every unit in use.
+void c_reiluminado::coordenada(float s, float t) const {
+    if (!disponible) {
+        glTexCoord2f(s, t);
+        return;
+    }
+    for (int u = 0; u < UNIDADES; u++)
+        glMultiTexCoord2f(GL_TEXTURE0 + u, s, t);
+}

@@ -1,0 +1,75 @@
+// Reiluminado: a picture baked as albedo and normals (the baker's con_normales) lit again per
+// texel by the scene's OpenGL light, in the fixed pipeline.
+//
+// The light's direction in the picture's frame is worked out on the processor for each picture
+// drawn and sent as texture unit 0's constant colour (0.5 + 0.5 l, as the normals are encoded).
+// Unit 0 holds the normals and takes the DOT3 of its texel with that colour: N.L, clamped at 0 as
+// OpenGL's diffuse term is. Unit 1 adds the ambient term (its constant colour), unit 2 multiplies
+// by the albedo and gives the coverage, which the alpha test cuts at a half. Fog applies after, as
+// for any textured square.
+//
+// What it matches of the light: its diffuse part, taken as grey (the mean of its three channels,
+// at most 1), and its ambient part plus the scene's ambient, for a material whose ambient and
+// diffuse colours are the same (the 3D trees' are); the albedo is that colour. Left out:
+// specular highlights, attenuation and spot cones, other lights than the one chosen, coloured
+// diffuse light, and shadows the model casts on itself (they were not in the pictures either).
+//
+// A driver without the DOT3 combiner (OpenGL 1.3 or GL_ARB_texture_env_dot3) or without three
+// texture units gets today's drawing of a picture on a lit square: the albedo modulated by the
+// square's lighting; the first c_reiluminado made on such a driver says so once on standard error.
+//
+// Lifetime: a c_reiluminado holds one texture, made in its constructor and deleted in its
+// destructor, so it lives inside the frame controller's lifetime and is never copied.
+//
+// Needs: OpenGL 1.3 and a current context.
+#ifndef REILUMINADO_H
+#define REILUMINADO_H
+
+// Whether the driver has the DOT3 combiner and three texture units; says once on standard error
+// when it has not.
+bool Reiluminado_Disponible();
+
+class c_reiluminado {
+  public:
+    unsigned int id_normales; // the normals, encoded 0.5 + 0.5 n
+    unsigned int id_albedo;   // the colour without light, with the coverage in alpha
+    unsigned int id_luz;      // the OpenGL light matched: GL_LIGHT0 by default
+    bool disponible;          // the driver has what it takes (found at construction)
+    // Found by activa: the light's diffuse part as grey, and the ambient term.
+    float difusa;
+    float ambiente[4];
+    // One white texel for unit 1, whose stage only adds: an enabled unit samples its texture
+    // whether its stage reads it or not, and one texel read nearest costs the least.
+    unsigned int id_blanco;
+
+    // Light 0, no pictures yet; asks the driver, and makes the one-texel white texture that unit
+    // 1 adds the ambient term on (a current context is needed).
+    c_reiluminado();
+    // Deletes that texture.
+    ~c_reiluminado();
+    // A copy would delete the same texture twice.
+    c_reiluminado(const c_reiluminado&) = delete;
+    c_reiluminado& operator=(const c_reiluminado&) = delete;
+
+    // Reads the light's colours and sets the three units (unit 0 active at the end), the alpha
+    // test; lighting is not touched (the pictures do not use it). Without the combiner, the
+    // albedo on unit 0, modulated by the lit square.
+    void activa();
+    // Switches off the units and the alpha test that activa switched on; unit 0 is left active.
+    void desactiva();
+
+    // Sends, as unit 0's constant colour, the direction towards the light at the local point
+    // centro, in the frame of a picture whose right, up and towards-the-eye axes are x, y and z
+    // (unit vectors in the local coordinates of the current model-view matrix).
+    void luz_en_imagen(const float* centro, const float* x, const float* y, const float* z) const;
+
+    // The texture coordinate (s, t) on every unit the drawing uses, before a vertex.
+    void coordenada(float s, float t) const;
+};
+
+// The direction towards light id_luz at the local point centro, unit length, in the local
+// coordinates of the current model-view matrix; OpenGL keeps the light's position in eye
+// coordinates, as it was when the position was sent.
+void Direccion_Luz_Local(unsigned int id_luz, const float* centro, float* direccion);
+
+#endif
