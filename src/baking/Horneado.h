@@ -102,12 +102,13 @@ class c_horneador {
 // with distancia above 0 the cells are baked in perspective from an eye that far from the box's
 // centre (the distance the atlas will mostly be seen from), else orthographic; with a normal
 // texture (id_normales not 0) the cell is baked as albedo and normals, the normals going into
-// id_normales at the same place.
+// id_normales at the same place. Give all four in braces ({&horneador, lista, 0.0f, 0} for
+// orthographic cells without normals): with no member initialisers it is an aggregate in C++11.
 struct t_celda_horneada {
     c_horneador* horneador;
     unsigned int lista;
-    float distancia = 0.0f;
-    unsigned int id_normales = 0;
+    float distancia;
+    unsigned int id_normales;
 };
 
 // Sets the baker's box to the cube whose surrounding sphere is the sphere of radius radio about

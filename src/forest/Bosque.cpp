@@ -406,7 +406,7 @@ bool c_bosque::hornea(c_arbol_3D* const arboles_3d[TIPOS_ARBOL_3D], c_luz* luz) 
         std::copy(modelos[k]->caja_minimo, modelos[k]->caja_minimo + 3, h.caja_minimo);
         std::copy(modelos[k]->caja_maximo, modelos[k]->caja_maximo + 3, h.caja_maximo);
         h.luz = luz;
-        t_celda_horneada celda = {&h, modelos[k]->lista};
+        t_celda_horneada celda = {&h, modelos[k]->lista, 0.0f, 0};
         const int bx = (k % BLOQUES_LADO) * vistas * lado_vista;
         const int by = (k / BLOQUES_LADO) * vistas * lado_vista;
         for (int i = 0; i < vistas; i++) {

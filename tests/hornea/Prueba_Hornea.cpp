@@ -192,7 +192,7 @@ static bool Hornea_Lista(unsigned int lista, const float* minimo, const float* m
     h.luz = &luz;
     for (int i = 0; i < 3; i++)
         atlas.centro[i] = 0.5f * (minimo[i] + maximo[i]);
-    t_celda_horneada c = {&h, lista};
+    t_celda_horneada c = {&h, lista, 0.0f, 0};
     const bool hecho = atlas.hornea(Hornea_Celda, &c);
     Restablece_Estado();
     return hecho;

@@ -294,7 +294,8 @@ TEST_F(Consumidor, AUsersProgramRunsFromTheRootFolderOnTheDataInstalledAtItsPref
     const std::string consumidor =
         Construye("usuario_instalado", "-DCMAKE_PREFIX_PATH=" + Q(prefijo_propio));
     ASSERT_NE("", consumidor);
-    const std::string usuario = fs::path(consumidor).parent_path() / "usuario";
+    // Built beside the consumer in its build folder (what Construye hands back is a copy).
+    const std::string usuario = raiz + "/usuario_instalado/usuario";
     const std::string captura = Directorio_Temporal() + "/usuario.bmp";
     Comprueba_Usuario(Ejecuta_Usuario(usuario, {}, captura), captura, true);
 }

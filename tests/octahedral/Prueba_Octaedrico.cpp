@@ -237,7 +237,7 @@ TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
     const int n = 4, lado = 16;
     c_atlas_octaedrico atlas(n, lado);
     c_horneador h;
-    t_celda_horneada celdas = {&h, lista};
+    t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     // Framed on the sphere round the box: the same square for every cell.
     EXPECT_NEAR(std::sqrt(3.0f), atlas.medio_lado, 1e-5f);
@@ -282,7 +282,7 @@ TEST_F(Atlas, EachCellShowsTheFaceItsDirectionSees) {
 TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
     c_atlas_octaedrico atlas(8, 32);
     c_horneador h;
-    t_celda_horneada celdas = {&h, lista};
+    t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     // Eye positions (at distance 6 from the cube), the camera's up, and the face expected at the
     // screen's centre. Below the horizon the horizon's view stands in; straight below, the view
@@ -356,7 +356,7 @@ TEST_F(Atlas, CellsFramedOnAGivenSphereOrInPerspective) {
     // A sphere of radius 2.5 about a point off the box's centre frames every cell on 2.5.
     const float centro[3] = {0.0f, 0.3f, 0.0f};
     Encuadra_Esfera(h, centro, 2.5f);
-    t_celda_horneada celdas = {&h, lista};
+    t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     EXPECT_NEAR(2.5f, atlas.medio_lado, 1e-4f);
     for (int e = 0; e < 3; e++)
@@ -389,7 +389,7 @@ TEST_F(Atlas, TrimmedSquaresDrawTheSamePixelsOnLessArea) {
     c_atlas_octaedrico entero(8, 32), recortado(8, 32);
     recortado.recorte = true;
     c_horneador h;
-    t_celda_horneada celdas = {&h, lista};
+    t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(entero.hornea(Hornea_Celda, &celdas));
     ASSERT_TRUE(recortado.hornea(Hornea_Celda, &celdas));
     EXPECT_TRUE(entero.recortes.empty());
@@ -431,7 +431,7 @@ TEST_F(Atlas, MipmapLevelsAverageEachCellWithinItself) {
     c_atlas_octaedrico atlas(n, lado);
     atlas.mipmaps = true;
     c_horneador h;
-    t_celda_horneada celdas = {&h, lista};
+    t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));
     glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
     GLint maximo = 0, filtro = 0, ancho = 0;

@@ -67,7 +67,8 @@ static void Tamano_BMP(const std::string& ruta, int& ancho, int& alto) {
 
 // The run, the window's size, the square and the text.
 void Comprueba_Usuario(const t_resultado& r, const std::string& captura, bool quieto) {
-    ASSERT_TRUE(r.ventana) << "no window titled \"" << TITULO << "\"; stderr: " << r.error;
+    ASSERT_TRUE(r.ventana) << "no window titled \"" << TITULO << "\"; ended: " << r.termino
+                           << ", status " << r.estado << "; stderr: " << r.error;
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
     EXPECT_EQ("", r.error);

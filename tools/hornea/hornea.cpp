@@ -251,7 +251,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 3; i++)
         atlas.centro[i] = 0.5f * (modelo.caja_minimo[i] + modelo.caja_maximo[i]);
     t_progreso progreso;
-    progreso.celda = {&horneador, modelo.lista};
+    progreso.celda = {&horneador, modelo.lista, 0.0f, 0};
     progreso.total = o.vistas * o.vistas;
     progreso.terminal = isatty(STDERR_FILENO);
     progreso.inicio = std::chrono::steady_clock::now();

@@ -106,7 +106,7 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
         c_horneador h;
         Prepara_Horneador(lab, k, h);
         t.atlas[k]->con_normales = t.con_normales;
-        t_celda_horneada a = {&h, lab.arboles[k]->lista};
+        t_celda_horneada a = {&h, lab.arboles[k]->lista, 0.0f, 0};
         a.id_normales = t.con_normales ? t.atlas[k]->id_normales : 0;
         // Views are taken about the box's centre, or the crown's for the better atlas.
         for (int e = 0; e < 3; e++)
