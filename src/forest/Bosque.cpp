@@ -44,10 +44,12 @@ static const float LADO_CELDA = 32.0f;
 // Scale of a tree (half its height): 3 to 6 units, so trees of 6 to 12 units to an eye at 1.7.
 static const float ESCALA_MINIMA = 3.0f, ESCALA_MAXIMA = 6.0f;
 
-// Band ends by default, distances from the eye to a tree's centre, measured here (docs/bosque.md):
-// the true trees while they stand over some 350 pixels (and only a handful are that near), the
-// octahedral views down to some 65 pixels, one picture per kind down to some 9, points beyond.
-static const float FIN_BANDA_POR_OMISION[BANDAS_BOSQUE] = {15.0f, 80.0f, 400.0f, 600.0f};
+// Band ends by default, distances from the eye to a tree's centre, from the laboratory's switch
+// table (docs/bosque.md): no picture reaches 0.90 coverage IoU at 128 pixels or more, so every
+// tree that tall (a tree of 9 units to 40 units away) is a true tree, as many as the budget of a
+// frame pays for; beyond, the octahedral views to the limit, since they cover more like the tree
+// than one picture per kind at every height and points never come near.
+static const float FIN_BANDA_POR_OMISION[BANDAS_BOSQUE] = {40.0f, 600.0f, 600.0f, 600.0f};
 static const float FUNDIDO_POR_OMISION = 6.0f;
 static const float TAMANO_PUNTO_POR_OMISION = 2.0f;
 
