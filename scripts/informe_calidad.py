@@ -358,7 +358,7 @@ def seccion_bosque(figuras, carpeta):
     iou = lambda partes: [float(f["iou_fina"]) for f in fotogramas if f["parte"] in partes]
     md = [TITULO_BOSQUE + "\n"]
     md.append(
-        "The forest (`Impostores::forest`, `docs/bosque.md`) of %d trees on a land of %s units a "
+        "The forest (`Impostores::forest`, `docs/bosque.md`) of %s trees on a land of %s units a "
         "side, as `examples/bosque` draws it, against the truth: the same forest with every tree "
         "in view within the distance limit (%s units) drawn as the true 3D tree. The forest's "
         "band ends: true trees to %s units, octahedral views to %s, one picture per kind to %s, "
@@ -372,7 +372,7 @@ def seccion_bosque(figuras, carpeta):
         "(every channel's absolute difference, 0 to 1) is taken for the forest and for the "
         "truth; the truth's change is the motion itself, the forest's beyond it is trees "
         "changing band or view at once.\n" % (
-            entero("arboles"), ajustes["lado"], ajustes["limite"], ajustes["fin_3d"],
+            "{:,}".format(entero("arboles")), ajustes["lado"], ajustes["limite"], ajustes["fin_3d"],
             ajustes["fin_octaedrica"], ajustes["fin_foto"], ajustes["fundido"], len(fotogramas),
             entero("k"), entero("k"), entero("rachas"), entero("fotogramas_racha"),
             entero("frames_camino")))
@@ -397,6 +397,12 @@ def seccion_bosque(figuras, carpeta):
              razon / OBJETIVO_SALTOS)],
     ]
     md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
+    bajos = [f for f in fotogramas if f["parte"] != "paseo" and float(f["iou_fina"]) < OBJETIVO_ABAJO]
+    if bajos and all(int(f["arboles_3d"]) == 0 for f in bajos):
+        md.append("\nThe frames looking down below %.2f hold no true tree: every tree there is an "
+                  "octahedral view seen from above, and the trees seldom cover each other, so the "
+                  "frame is as good as the atlas's views from that direction (`docs/bosque.md`, "
+                  "band ends).\n" % OBJETIVO_ABAJO)
 
     md.append("\nFrame by frame (trees in view by band in the forest; the truth draws them all "
               "as true trees):\n")
@@ -422,6 +428,15 @@ def seccion_bosque(figuras, carpeta):
                       "%.2f" % (b / v) if v > 0 else "–", "%.5f" % (b - v)])
     md.append(tabla(["part", "pairs of frames", "forest", "truth", "forest / truth",
                      "forest - truth"], filas) + "\n")
+    if saltos:
+        peor = max(saltos, key=lambda f: float(f["cambio_bosque"]) - float(f["cambio_verdad"]))
+        md.append(
+            "\nThe truth's own change holds the shimmer of its leaves, a pixel or two wide, which "
+            "the forest's filtered pictures smooth, so the forest can change less than the truth "
+            "while a few trees still pop. The largest excess of the forest's change over the "
+            "truth's in one pair of frames: %.5f (run %s, frame %s, %s).\n" % (
+                float(peor["cambio_bosque"]) - float(peor["cambio_verdad"]), peor["racha"],
+                peor["fotograma"], peor["parte"]))
 
     tiras = sorted(glob.glob(os.path.join(figuras, "imagenes", "bosque_*.png")))
     if tiras:
