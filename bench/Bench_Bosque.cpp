@@ -190,8 +190,8 @@ static void BM_Bosque_Camino(benchmark::State& state) {
     const int terreno = state.range(3) > 0 ? static_cast<int>(state.range(3)) : arboles;
     c_bosque& b = Bosque(arboles, Lado_Bosque(terreno));
     const c_bosque omision(0, 1, 1.0f);
-    b.fin_banda[BANDA_3D] = state.range(4) > 0 ? static_cast<float>(state.range(4))
-                                               : omision.fin_banda[BANDA_3D];
+    b.fin_banda[BANDA_3D] =
+        state.range(4) > 0 ? static_cast<float>(state.range(4)) : omision.fin_banda[BANDA_3D];
     std::vector<double> cpu, cpu_paseo;
     double bandas[BANDAS_BOSQUE] = {};
     int f = 0;
