@@ -40,9 +40,8 @@
 
 static const int ANCHO_MAXIMO = 1280, ALTO_MAXIMO = 720;
 static const unsigned int NUMERO_BOSQUE = 25;
-// Frames along the path, its walk the first 60 % of them (as Camino_Bosque divides it).
+// Frames along the path (its walk the first FIN_PASEO_CAMINO of them).
 static const int FRAMES_CAMINO = 250;
-static const float FIN_PASEO = 0.6f;
 static const float COLOR_SUELO[3] = {0.42f, 0.36f, 0.25f};
 static const float DIRECCION_LUZ[4] = {0.4f, 1.0f, 0.3f, 0.0f};
 
@@ -183,12 +182,16 @@ static void Frame(c_bosque& b, float t, int ancho, int alto) {
 }
 
 // The path once: arboles trees, a view of ancho by alto; the land sized for the mean density,
-// or, when a fourth figure is given, for that many trees (a denser forest).
+// or, when a fourth figure is given, for that many trees (a denser forest); the true trees to
+// the forest's own end of their band, or, when a fifth figure is given, to that many units.
 static void BM_Bosque_Camino(benchmark::State& state) {
     const int arboles = static_cast<int>(state.range(0));
     const int ancho = static_cast<int>(state.range(1)), alto = static_cast<int>(state.range(2));
     const int terreno = state.range(3) > 0 ? static_cast<int>(state.range(3)) : arboles;
     c_bosque& b = Bosque(arboles, Lado_Bosque(terreno));
+    const c_bosque omision(0, 1, 1.0f);
+    b.fin_banda[BANDA_3D] =
+        state.range(4) > 0 ? static_cast<float>(state.range(4)) : omision.fin_banda[BANDA_3D];
     std::vector<double> cpu, cpu_paseo;
     double bandas[BANDAS_BOSQUE] = {};
     int f = 0;
@@ -198,7 +201,7 @@ static void BM_Bosque_Camino(benchmark::State& state) {
         Frame(b, t, ancho, alto);
         const double ms = Cpu_Ms() - antes;
         cpu.push_back(ms);
-        if (t < FIN_PASEO) cpu_paseo.push_back(ms);
+        if (t < FIN_PASEO_CAMINO) cpu_paseo.push_back(ms);
         for (int k = 0; k < BANDAS_BOSQUE; k++)
             bandas[k] += b.arboles_banda[k];
         f++;
@@ -223,15 +226,17 @@ static void BM_Bosque_Camino(benchmark::State& state) {
     state.counters["horneado_ms"] = horneado_ms;
 }
 BENCHMARK(BM_Bosque_Camino)
-    ->ArgNames({"arboles", "ancho", "alto", "terreno"})
-    ->Args({10000, 640, 480, 0})
-    ->Args({10000, 1280, 720, 0})
-    ->Args({100000, 640, 480, 0})
-    ->Args({100000, 1280, 720, 0})
-    ->Args({1000000, 640, 480, 0})
-    ->Args({1000000, 1280, 720, 0})
+    ->ArgNames({"arboles", "ancho", "alto", "terreno", "fin_3d"})
+    ->Args({10000, 640, 480, 0, 0})
+    ->Args({10000, 1280, 720, 0, 0})
+    ->Args({100000, 640, 480, 0, 0})
+    ->Args({100000, 1280, 720, 0, 0})
+    // The larger view with the true trees brought in to 15 units, where it keeps its budget.
+    ->Args({100000, 1280, 720, 0, 15})
+    ->Args({1000000, 640, 480, 0, 0})
+    ->Args({1000000, 1280, 720, 0, 0})
     // A million trees on the land of 100,000: ten times as many in view.
-    ->Args({1000000, 640, 480, 100000})
+    ->Args({1000000, 640, 480, 100000, 0})
     ->Iterations(FRAMES_CAMINO)
     ->Unit(benchmark::kMillisecond);
 

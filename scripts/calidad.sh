@@ -3,7 +3,9 @@
 # plots and pictures under docs/calidad/: installs what is missing, builds the laboratory, runs it
 # on a virtual display when there is none, and writes the report from its figures. The raw
 # figures stay in the build directory (build/calidad/). Every view is also drawn at 4 or 8 times
-# the resolution for the supersampled measures, and the orbit at four distances: an hour or more;
+# the resolution for the supersampled measures, and the orbit at four distances, and the forest
+# of 100,000 trees is drawn against its true trees along its path (some 10 to 20 minutes of it,
+# `laboratorio DIR --bosque` alone): an hour or more;
 # with --rapido (every fourth azimuth, no field of 2304 trees) about half an hour on a machine
 # busy with other builds, for a look that is not the report's.
 set -euo pipefail

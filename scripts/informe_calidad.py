@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes the quality report from the figures that the laboratory wrote.
 
-Usage: informe_calidad.py FIGURES_DIR DOCS_DIR
+Usage: informe_calidad.py [--bosque] FIGURES_DIR DOCS_DIR
 Reads medidas.tsv, coste.tsv and tecnicas.tsv and the pictures under imagenes/ from FIGURES_DIR
 (the laboratory's output); writes DOCS_DIR/calidad.md, its plots (through gnuplot) and its
-pictures under DOCS_DIR/calidad/.
+pictures under DOCS_DIR/calidad/. The forest's section comes from bosque.tsv, saltos.tsv and
+bosque_ajustes.tsv when the run measured the forest. With --bosque (after `laboratorio DIR
+--bosque`) only that section of the existing DOCS_DIR/calidad.md is written again, the rest of
+the page left as it is.
 """
 import csv
+import glob
 import os
+import re
 import platform
 import shutil
 import subprocess
@@ -317,6 +322,168 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
                           d["por_fotograma"], d["maximo"]] for d in dinamicas]) + "\n")
     return md
 
+TITULO_BOSQUE = "## The forest against the true trees"
+PARTES_BOSQUE = [("paseo", "walk at eye level"), ("subida", "rise, turning 45 degrees down"),
+                 ("vuelo", "flight at 120 units, 45 degrees down")]
+# The goals: coverage IoU on every frame at eye level and looking down (the rise and the flight),
+# and the forest's change from frame to frame against the truth's.
+OBJETIVO_NIVEL, OBJETIVO_ABAJO, OBJETIVO_SALTOS = 0.95, 0.90, 1.5
+
+
+def lee_ajustes(ruta):
+    """{key: value} of a two-column TSV of keys and values."""
+    return {f["clave"]: f["valor"] for f in lee_tsv(ruta)}
+
+
+def veredicto_minimo(valores, objetivo):
+    """Met, or by how much the least value falls short and at how many values."""
+    if not valores:
+        return "not measured"
+    bajo = [v for v in valores if v < objetivo]
+    if not bajo:
+        return "met"
+    return "**not met**: short by %.3f at worst, %d of %d frames below" % (
+        objetivo - min(valores), len(bajo), len(valores))
+
+
+def seccion_bosque(figuras, carpeta):
+    """The forest's section, from the laboratory's forest figures, with its strips copied into
+    carpeta; [] when the run did not measure the forest."""
+    rutas = [os.path.join(figuras, n) for n in ("bosque.tsv", "saltos.tsv", "bosque_ajustes.tsv")]
+    if not all(os.path.exists(r) for r in rutas):
+        return []
+    fotogramas, saltos, ajustes = lee_tsv(rutas[0]), lee_tsv(rutas[1]), lee_ajustes(rutas[2])
+    f3 = lambda x: "–" if x != x else "%.3f" % x
+    entero = lambda clave: int(float(ajustes[clave]))
+    iou = lambda partes: [float(f["iou_fina"]) for f in fotogramas if f["parte"] in partes]
+    md = [TITULO_BOSQUE + "\n"]
+    md.append(
+        "The forest (`Impostores::forest`, `docs/bosque.md`) of %s trees on a land of %s units a "
+        "side, as `examples/bosque` draws it, against the truth: the same forest with every tree "
+        "in view within the distance limit (%s units) drawn as the true 3D tree. The forest's "
+        "band ends: true trees to %s units, octahedral views to %s, one picture per kind to %s, "
+        "points to the limit, cross-faded over %s units. At %d frames from the path's start to "
+        "its end both are drawn at %d by %d samples a pixel, the trees alone over the background, "
+        "and compared as a single tree is (the ground is the same in both and left out): "
+        "**coverage IoU** (sum of the lesser coverage over sum of the greater, over the whole "
+        "frame) and colour RMS where either covers. **Popping**: along %d runs of %d consecutive "
+        "frames at the example's pace (the path in %d frames), spread along the path, each frame "
+        "is drawn as a viewer sees it (ground, fog) and its mean change from the frame before "
+        "(every channel's absolute difference, 0 to 1) is taken for the forest and for the "
+        "truth; the truth's change is the motion itself, the forest's beyond it is trees "
+        "changing band or view at once.\n" % (
+            "{:,}".format(entero("arboles")), ajustes["lado"], ajustes["limite"], ajustes["fin_3d"],
+            ajustes["fin_octaedrica"], ajustes["fin_foto"], ajustes["fundido"], len(fotogramas),
+            entero("k"), entero("k"), entero("rachas"), entero("fotogramas_racha"),
+            entero("frames_camino")))
+    media_bosque = media([float(f["cambio_bosque"]) for f in saltos])
+    media_verdad = media([float(f["cambio_verdad"]) for f in saltos])
+    razon = media_bosque / media_verdad if media_verdad > 0 else float("nan")
+    filas = [
+        ["coverage IoU at least %.2f on every frame of the walk at eye level" % OBJETIVO_NIVEL,
+         "least %s, mean %s over %d frames" % (f3(min(iou(["paseo"]) or [float("nan")])),
+                                               f3(media(iou(["paseo"]))), len(iou(["paseo"]))),
+         veredicto_minimo(iou(["paseo"]), OBJETIVO_NIVEL)],
+        ["coverage IoU at least %.2f on every frame looking down (the rise and the flight)"
+         % OBJETIVO_ABAJO,
+         "least %s, mean %s over %d frames" % (
+             f3(min(iou(["subida", "vuelo"]) or [float("nan")])),
+             f3(media(iou(["subida", "vuelo"]))), len(iou(["subida", "vuelo"]))),
+         veredicto_minimo(iou(["subida", "vuelo"]), OBJETIVO_ABAJO)],
+        ["popping: the forest's mean change from frame to frame at most %.1f times the truth's"
+         % OBJETIVO_SALTOS,
+         "%.5f against %.5f: %s times" % (media_bosque, media_verdad, "%.2f" % razon),
+         "met" if razon <= OBJETIVO_SALTOS else "**not met**: %.2f times the goal" % (
+             razon / OBJETIVO_SALTOS)],
+    ]
+    md.append(tabla(["goal", "measured", "verdict"], filas) + "\n")
+    bajos = [f for f in fotogramas if f["parte"] != "paseo" and float(f["iou_fina"]) < OBJETIVO_ABAJO]
+    if bajos and all(int(f["arboles_3d"]) == 0 for f in bajos):
+        md.append("\nThe frames looking down below %.2f hold no true tree: every tree there is an "
+                  "octahedral view seen from above, and the trees seldom cover each other, so the "
+                  "frame is as good as the atlas's views from that direction (`docs/bosque.md`, "
+                  "band ends).\n" % OBJETIVO_ABAJO)
+
+    md.append("\nFrame by frame (trees in view by band in the forest; the truth draws them all "
+              "as true trees):\n")
+    md.append(tabla(
+        ["frame", "t", "part", "eye x, height", "share of the frame the true trees cover",
+         "3D", "octahedral", "picture", "points", "coverage IoU", "colour RMS"],
+        [[f["fotograma"], "%.3f" % float(f["t"]), f["parte"],
+          "%.0f, %.1f" % (float(f["ojo_x"]), float(f["ojo_y"])),
+          "%.3f" % float(f["cobertura_verdad"]), f["arboles_3d"], f["arboles_octaedricos"],
+          f["arboles_foto"], f["arboles_puntos"], f3(float(f["iou_fina"])),
+          f3(float(f["error_rms_fina"]))] for f in fotogramas]) + "\n")
+
+    md.append("\nPopping by part of the path (mean change of the pixels from one frame to the "
+              "next, 0 to 1):\n")
+    filas = []
+    for clave, nombre in PARTES_BOSQUE:
+        g = [f for f in saltos if f["parte"] == clave]
+        if not g:
+            continue
+        b = media([float(f["cambio_bosque"]) for f in g])
+        v = media([float(f["cambio_verdad"]) for f in g])
+        filas.append([nombre, len(g), "%.5f" % b, "%.5f" % v,
+                      "%.2f" % (b / v) if v > 0 else "–", "%.5f" % (b - v)])
+    md.append(tabla(["part", "pairs of frames", "forest", "truth", "forest / truth",
+                     "forest - truth"], filas) + "\n")
+    if saltos:
+        peor = max(saltos, key=lambda f: float(f["cambio_bosque"]) - float(f["cambio_verdad"]))
+        md.append(
+            "\nThe truth's own change holds the shimmer of its leaves, a pixel or two wide, which "
+            "the forest's filtered pictures smooth, so the forest can change less than the truth "
+            "while a few trees still pop. The largest excess of the forest's change over the "
+            "truth's in one pair of frames: %.5f (run %s, frame %s, %s).\n" % (
+                float(peor["cambio_bosque"]) - float(peor["cambio_verdad"]), peor["racha"],
+                peor["fotograma"], peor["parte"]))
+
+    tiras = sorted(glob.glob(os.path.join(figuras, "imagenes", "bosque_*.png")))
+    if tiras:
+        md.append("\nTruth | forest | where the coverage differs (red: covered by the true trees "
+                  "only, blue: by the forest only, grey: by both), the trees alone:\n")
+    por_numero = {int(f["fotograma"]): f for f in fotogramas}
+    for ruta in tiras:
+        nombre = os.path.basename(ruta)
+        shutil.copy(ruta, os.path.join(carpeta, nombre))
+        numero = int(re.sub(r"\D", "", nombre))
+        f = por_numero.get(numero)
+        leyenda = "frame %d, t %.3f, %s: coverage IoU %s" % (
+            numero, float(f["t"]), f["parte"], f3(float(f["iou_fina"]))) if f else nombre
+        md.append("**%s**\n\n![%s](calidad/%s)\n" % (leyenda, nombre[:-4], nombre))
+
+    md.append(
+        "\nThis part took %s s (%s s of processor time) on %d cores, load average %s before it "
+        "and %s after.\n" % (ajustes["segundos"], ajustes["segundos_proceso"], os.cpu_count() or 0,
+                               ajustes["carga_antes"], ajustes["carga_despues"]))
+    return md
+
+
+def reescribe_seccion_bosque(figuras, docs):
+    """Writes the forest's section again in the existing report, the rest left as it is: in
+    place of the old section, or before the machine's when there was none."""
+    carpeta = os.path.join(docs, "calidad")
+    os.makedirs(carpeta, exist_ok=True)
+    seccion = seccion_bosque(figuras, carpeta)
+    if not seccion:
+        sys.exit("informe_calidad.py: %s holds no figures of the forest (bosque.tsv, saltos.tsv, "
+                 "bosque_ajustes.tsv)" % figuras)
+    ruta = os.path.join(docs, "calidad.md")
+    with open(ruta) as f:
+        lineas = f.read().split("\n")
+    nueva = "\n".join(seccion).split("\n")
+    if TITULO_BOSQUE in lineas:
+        inicio = lineas.index(TITULO_BOSQUE)
+        fin = next((i for i in range(inicio + 1, len(lineas)) if lineas[i].startswith("## ")),
+                   len(lineas))
+    else:
+        inicio = fin = next((i for i, l in enumerate(lineas) if l == "## Machine"), len(lineas))
+    temporal = ruta + ".nuevo"
+    with open(temporal, "w") as f:
+        f.write("\n".join(lineas[:inicio] + nueva + lineas[fin:]))
+    os.replace(temporal, ruta)
+
+
 def cpu():
     try:
         with open("/proc/cpuinfo") as f:
@@ -574,6 +741,8 @@ def main():
     for nombre, leyenda in TIRAS:
         md.append("**%s**\n\n![%s](calidad/tira_%s.png)\n" % (leyenda, nombre, nombre))
 
+    md += seccion_bosque(figuras, carpeta)
+
     md.append("## Machine\n")
     md.append("%s, %d cores, %s. Raw figures: `build/calidad/` after `scripts/calidad.sh`.\n"
               % (cpu(), os.cpu_count() or 0, platform.platform()))
@@ -582,4 +751,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 4 and sys.argv[1] == "--bosque":
+        reescribe_seccion_bosque(sys.argv[2], sys.argv[3])
+    else:
+        main()

@@ -44,10 +44,12 @@ static const float LADO_CELDA = 32.0f;
 // Scale of a tree (half its height): 3 to 6 units, so trees of 6 to 12 units to an eye at 1.7.
 static const float ESCALA_MINIMA = 3.0f, ESCALA_MAXIMA = 6.0f;
 
-// Band ends by default, distances from the eye to a tree's centre, measured here (docs/bosque.md):
-// the true trees while they stand over some 350 pixels (and only a handful are that near), the
-// octahedral views down to some 65 pixels, one picture per kind down to some 9, points beyond.
-static const float FIN_BANDA_POR_OMISION[BANDAS_BOSQUE] = {15.0f, 80.0f, 400.0f, 600.0f};
+// Band ends by default, distances from the eye to a tree's centre, from the laboratory's switch
+// table (docs/bosque.md): no picture reaches 0.90 coverage IoU at 128 pixels or more, so every
+// tree that tall (a tree of 9 units to 40 units away) is a true tree, as many as the budget of a
+// frame pays for; beyond, the octahedral views to the limit, since they cover more like the tree
+// than one picture per kind at every height and points never come near.
+static const float FIN_BANDA_POR_OMISION[BANDAS_BOSQUE] = {40.0f, 600.0f, 600.0f, 600.0f};
 static const float FUNDIDO_POR_OMISION = 6.0f;
 static const float TAMANO_PUNTO_POR_OMISION = 2.0f;
 
@@ -139,8 +141,7 @@ float Distancia_Para_Altura(float altura, float alto_pixeles, int alto_ventana, 
     return altura * alto_ventana / (2.0f * medio * alto_pixeles);
 }
 
-// The path's parts (shares of t), heights and travel along x.
-static const float FIN_PASEO = 0.6f, FIN_SUBIDA = 0.8f;
+// The path's heights and travel along x.
 static const float ALTURA_OJO = 1.7f, ALTURA_VUELO = 120.0f, PICADO_VUELO = 0.7853982f;
 static const float X_INICIO = -220.0f, X_FIN_PASEO = 80.0f, X_FIN_SUBIDA = 130.0f, X_FIN = 230.0f;
 
@@ -152,20 +153,20 @@ static const float MEDIO_SENDERO = 9.0f;
 void Camino_Bosque(float t, float* ojo, float* enfoque) {
     t = std::min(1.0f, std::max(0.0f, t));
     float x, altura, picado;
-    if (t < FIN_PASEO) {
-        const float u = t / FIN_PASEO;
+    if (t < FIN_PASEO_CAMINO) {
+        const float u = t / FIN_PASEO_CAMINO;
         x = X_INICIO + u * (X_FIN_PASEO - X_INICIO);
         altura = ALTURA_OJO;
         picado = 0.0f;
-    } else if (t < FIN_SUBIDA) {
+    } else if (t < FIN_SUBIDA_CAMINO) {
         // Smooth at both ends, so the climb starts and stops without a jolt.
-        const float u = (t - FIN_PASEO) / (FIN_SUBIDA - FIN_PASEO);
+        const float u = (t - FIN_PASEO_CAMINO) / (FIN_SUBIDA_CAMINO - FIN_PASEO_CAMINO);
         const float suave = u * u * (3.0f - 2.0f * u);
         x = X_FIN_PASEO + u * (X_FIN_SUBIDA - X_FIN_PASEO);
         altura = ALTURA_OJO + suave * (ALTURA_VUELO - ALTURA_OJO);
         picado = suave * PICADO_VUELO;
     } else {
-        const float u = (t - FIN_SUBIDA) / (1.0f - FIN_SUBIDA);
+        const float u = (t - FIN_SUBIDA_CAMINO) / (1.0f - FIN_SUBIDA_CAMINO);
         x = X_FIN_SUBIDA + u * (X_FIN - X_FIN_SUBIDA);
         altura = ALTURA_VUELO;
         picado = PICADO_VUELO;

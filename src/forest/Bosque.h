@@ -59,6 +59,9 @@ float Distancia_Para_Altura(float altura, float alto_pixeles, int alto_ventana, 
 // forest leaves free of trees.
 void Camino_Bosque(float t, float* ojo, float* enfoque);
 
+// The path's parts, as shares of t: the walk ends at the first, the rise at the second.
+const float FIN_PASEO_CAMINO = 0.6f, FIN_SUBIDA_CAMINO = 0.8f;
+
 class c_bosque {
   public:
     // Placement, made by the constructor or coloca: the land is x, z in [-lado / 2, lado / 2],

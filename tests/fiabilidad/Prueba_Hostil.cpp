@@ -757,7 +757,8 @@ TEST(Hostil, NoDisplayToBeHadFailsAsAVideoModeNotGot) {
 //----------------------------------------------------------------------------------------------
 
 static const char* const LABORATORIO = "laboratorio";
-#define USO_LABORATORIO "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz]\n"
+#define USO_LABORATORIO                                                                            \
+    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz | --bosque]\n"
 
 // A command line the laboratory refuses before any work.
 struct t_caso_ordenes {
@@ -772,6 +773,7 @@ static const t_caso_ordenes CASOS_ORDENES[] = {
     {"an empty folder name", "''", USO_LABORATORIO},
     {"an unknown option", "salida --lento", USO_LABORATORIO},
     {"two options", "salida --rapido --coste", USO_LABORATORIO},
+    {"the forest and another option", "salida --bosque --luz", USO_LABORATORIO},
     {"two folders", "salida otra", USO_LABORATORIO},
     {"a regular file as the folder", "archivo --rapido",
      "laboratorio: archivo no es una carpeta en la que se pueda escribir\n" USO_LABORATORIO},

@@ -307,7 +307,10 @@ struct t_caso_banda {
 };
 
 TEST_F(Dibujo, EachTreeFallsInTheBandOfItsDistance) {
-    // With the default ends 15, 80, 400 and 600 and a fade of 6 units.
+    // With ends 15, 80, 400 and 600 and a fade of 6 units: every band holds some distances.
+    const float fines[BANDAS_BOSQUE] = {15.0f, 80.0f, 400.0f, 600.0f};
+    std::copy(fines, fines + BANDAS_BOSQUE, bosque->fin_banda);
+    bosque->fundido = 6.0f;
     static const t_caso_banda CASOS[] = {{5.0f, BANDA_3D},
                                          {12.0f, BANDA_3D},
                                          {40.0f, BANDA_OCTAEDRICA},

@@ -181,6 +181,37 @@ TEST(Medidas, FScoreFailsSilhouettesMoreThanAPixelApartAndEmptyPictures) {
         Cerca("two columns more", 1.5f / 1.75f, Puntuacion_F(izquierda, mas_ancha, 8, 2), 1e-5f));
 }
 
+TEST(Medidas, ChangeFromFrameToFrameIsTheMeanDifferenceOfEveryChannel) {
+    // RGB rows of four pixels: a white bar two pixels wide on black, and the same bar moved.
+    const std::vector<unsigned char> barra = {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0};
+    const std::vector<unsigned char> movida = {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255};
+    // Every pixel a little lighter in red alone: 51 of 255 in one channel of three.
+    std::vector<unsigned char> rojiza = barra;
+    for (size_t i = 0; i < rojiza.size(); i += 3)
+        rojiza[i] = static_cast<unsigned char>(std::min(255, rojiza[i] + 51));
+    struct t_caso {
+        const char* nombre;
+        std::vector<unsigned char> antes, despues;
+        float cambio;
+    };
+    const t_caso casos[] = {
+        {"a still frame", barra, barra, 0.0f},
+        // One pixel to the right: the pixel it leaves and the one it reaches change wholly.
+        {"moved one pixel", barra, movida, 0.5f},
+        {"moved back", movida, barra, 0.5f},
+        // The two white pixels cannot get lighter: 51 in the red of the two black ones.
+        {"red raised", barra, rojiza, 2.0f * 0.2f / 12.0f},
+    };
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_TRUE(Cerca("mean change", c.cambio, Cambio_Medio(c.antes, c.despues), 1e-6f));
+    }
+    // Pictures that cannot be compared give no figure at all rather than one from part of them.
+    const std::vector<unsigned char> corta(barra.begin(), barra.begin() + 9);
+    EXPECT_EQ(-1.0f, Cambio_Medio(barra, corta));
+    EXPECT_EQ(-1.0f, Cambio_Medio({}, {}));
+}
+
 //----------------------------------------------------------------------------------------------
 // Techniques, views and captures
 //----------------------------------------------------------------------------------------------
@@ -298,6 +329,59 @@ TEST_F(Laboratorio, SupersampledCaptureLinesUpWithThePixelCapture) {
     t_imagen_fina otra;
     Captura_Fina(*lab, v, tecnicas[0], 4, x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3, otra);
     EXPECT_TRUE(Cerca("truth against itself, supersampled", 1.0f, Compara_Fina(fina, otra).iou));
+}
+
+// A rectangle in window pixels, from x 155.5 to 165.25 and y 118 to 122.75, across the corner
+// of four tiles of a 4 by 4 split (160 by 120 pixels each), under the projection the capture
+// gives (the window's own, narrowed to a tile).
+static void Dibuja_Rectangulo(void*) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glRectf(155.5f, 118.0f, 165.25f, 122.75f);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+}
+
+TEST_F(Laboratorio, SupersampledDrawingCoversTheShareOfEachPixelAcrossTiles) {
+    // A projection of the window in pixels, so the rectangle's edges fall where the samples of
+    // a 4 by 4 grid tell their quarters apart.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, ANCHO_VENTANA, 0.0, ALTO_VENTANA, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    t_imagen_fina fina;
+    Captura_Fina_Dibujo(Dibuja_Rectangulo, nullptr, 4, 0, 0, ANCHO_VENTANA / 2, ALTO_VENTANA / 2,
+                        fina);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    struct t_pixel {
+        int x, y;
+        float cobertura;
+    };
+    const t_pixel pixeles[] = {
+        {155, 119, 0.5f},                             // the left edge halves the pixel
+        {159, 119, 1.0f},                             // inside, each side of the tiles' corner
+        {160, 120, 1.0f},          {165, 120, 0.25f}, // the right edge keeps a quarter
+        {160, 122, 0.75f},                            // the top edge keeps three quarters
+        {165, 122, 0.25f * 0.75f},                    // the top right corner
+        {154, 120, 0.0f},                             // outside
+        {160, 123, 0.0f},          {160, 117, 0.0f},
+    };
+    for (const t_pixel& p : pixeles) {
+        SCOPED_TRACE(::testing::Message() << "pixel " << p.x << ", " << p.y);
+        EXPECT_TRUE(Cerca("coverage", p.cobertura,
+                          fina.cobertura[static_cast<size_t>(p.y) * fina.ancho + p.x], 1e-6f));
+    }
+    // The whole: the rectangle's area in pixels, nothing drawn twice or lost between the tiles.
+    double suma = 0.0;
+    for (float c : fina.cobertura)
+        suma += c;
+    EXPECT_NEAR(9.75 * 4.75, suma, 1e-4);
 }
 
 // A row another module adds: draws nothing.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 //----------------------------------------------------------------------------------------------
@@ -201,6 +202,20 @@ float Puntuacion_F(const std::vector<unsigned char>& verdad, const std::vector<u
     if (precision < 0.0 && exhaustividad < 0.0) return 1.0f;
     if (precision <= 0.0 || exhaustividad <= 0.0) return 0.0f;
     return static_cast<float>(2.0 * precision * exhaustividad / (precision + exhaustividad));
+}
+
+// Mean absolute difference of every byte, on a scale of 0 to 1.
+float Cambio_Medio(const std::vector<unsigned char>& antes,
+                   const std::vector<unsigned char>& despues) {
+    if (antes.size() != despues.size() || antes.empty()) {
+        fprintf(stderr, "laboratorio: imagenes de %zu y %zu bytes: no se pueden comparar\n",
+                antes.size(), despues.size());
+        return -1.0f;
+    }
+    double suma = 0.0;
+    for (size_t i = 0; i < antes.size(); i++)
+        suma += std::abs(static_cast<int>(antes[i]) - static_cast<int>(despues[i]));
+    return static_cast<float>(suma / (255.0 * antes.size()));
 }
 
 //----------------------------------------------------------------------------------------------
@@ -482,17 +497,23 @@ static void Estrecha_Proyeccion(float x0, float y0, float ancho, float alto) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// Tile by tile: each tile is a k-th of the window a side, drawn over the whole window.
+// The view's camera, then its frame tile by tile.
 void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica, int k, int x0,
                   int y0, int ancho, int alto, t_imagen_fina& fina) {
+    Coloca_Vista(lab.sdl, vista);
+    t_dibujo_vista d = {&lab, &vista, &tecnica};
+    Captura_Fina_Dibujo(Dibuja_Vista, &d, k, x0, y0, ancho, alto, fina);
+}
+
+// Tile by tile: each tile is a k-th of the window a side, drawn over the whole window.
+void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, int x0, int y0, int ancho,
+                         int alto, t_imagen_fina& fina) {
     fina.prepara(ancho, alto, FONDO_LABORATORIO);
     if (k < 1 || ANCHO_VENTANA % k || ALTO_VENTANA % k) {
         fprintf(stderr, "laboratorio: %d no divide la ventana\n", k);
         return;
     }
     const int ancho_tesela = ANCHO_VENTANA / k, alto_tesela = ALTO_VENTANA / k;
-    Coloca_Vista(lab.sdl, vista);
-    t_dibujo_vista d = {&lab, &vista, &tecnica};
     std::vector<unsigned char> rgba;
     for (int ty = 0; ty < alto; ty += alto_tesela) {
         for (int tx = 0; tx < ancho; tx += ancho_tesela) {
@@ -500,7 +521,7 @@ void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tec
             glPushMatrix();
             Estrecha_Proyeccion(static_cast<float>(x0 + tx), static_cast<float>(y0 + ty),
                                 static_cast<float>(ancho_tesela), static_cast<float>(alto_tesela));
-            Captura_RGBA(ANCHO_VENTANA, ALTO_VENTANA, Dibuja_Vista, &d, rgba);
+            Captura_RGBA(ANCHO_VENTANA, ALTO_VENTANA, dibuja, datos, rgba);
             glMatrixMode(GL_PROJECTION);
             glPopMatrix();
             glMatrixMode(GL_MODELVIEW);

@@ -84,6 +84,13 @@ t_medida_fina Compara_Fina(const t_imagen_fina& verdad, const t_imagen_fina& otr
 float Puntuacion_F(const std::vector<unsigned char>& verdad, const std::vector<unsigned char>& otra,
                    int ancho, int alto);
 
+// The mean change of the pixels between two pictures of the same size and layout (any number of
+// channels): the mean absolute difference of every channel, 0..1. A frame against the one before
+// it gives how much a viewer sees change from frame to frame; -1, with a line on standard error,
+// for pictures of different sizes or none.
+float Cambio_Medio(const std::vector<unsigned char>& antes,
+                   const std::vector<unsigned char>& despues);
+
 //----------------------------------------------------------------------------------------------
 // The laboratory's resources
 //----------------------------------------------------------------------------------------------
@@ -208,6 +215,11 @@ void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& te
 // as it is, only finer.
 void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica, int k, int x0,
                   int y0, int ancho, int alto, t_imagen_fina& fina);
+
+// The same for any drawing of a frame (dibuja(datos) sets its own model-view matrix and keeps the
+// projection it finds): a whole scene, such as a forest, supersampled.
+void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, int x0, int y0, int ancho,
+                         int alto, t_imagen_fina& fina);
 
 //----------------------------------------------------------------------------------------------
 // Cost

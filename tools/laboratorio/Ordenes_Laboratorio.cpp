@@ -14,7 +14,7 @@
 //----------------------------------------------------------------------------------------------
 
 static const char* const USO =
-    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz]";
+    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz | --bosque]";
 
 // The signals that stop a run.
 static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
@@ -44,6 +44,8 @@ bool Lee_Ordenes(int argc, char* argv[], t_ordenes& ordenes) {
                 ordenes.solo_vistas = true;
             else if (a == "--luz")
                 ordenes.solo_luz = true;
+            else if (a == "--bosque")
+                ordenes.solo_bosque = true;
             else
                 return Uso();
         } else {

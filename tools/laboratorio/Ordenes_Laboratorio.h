@@ -24,6 +24,7 @@ struct t_ordenes {
     bool solo_coste = false;  // --coste: the cost alone
     bool solo_vistas = false; // --vistas: the views alone
     bool solo_luz = false;    // --luz: the atlas pre-lit and relit under the circling light alone
+    bool solo_bosque = false; // --bosque: the forest against the truth along its path alone
 };
 
 // Reads the command line into ordenes; false, with a usage line on standard error, for no

@@ -6,19 +6,24 @@
 // at its usual distance and at three more, where the tree is 128, 64 and 32 pixels tall. It
 // asserts nothing: it is a measurement, not a test.
 //
-// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas | --luz]. Runs from the run
-// directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv (one
-// line per field size and technique), tecnicas.tsv (the rows of the table), and under imagenes/ the
-// baked pictures, the strips of telling views (truth beside every technique) and the three true
-// trees. With
+// Usage: laboratorio DIRECTORY [--rapido | --coste | --vistas | --luz | --bosque]. Runs from the
+// run directory. Writes into DIRECTORY: medidas.tsv (one line per view and technique), coste.tsv
+// (one line per field size and technique), tecnicas.tsv (the rows of the table), and under
+// imagenes/ the baked pictures, the strips of telling views (truth beside every technique) and the
+// three true trees. With
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
 // --vistas the views alone (everything but coste.tsv and coste_luz.tsv). Every run but --coste
 // and --rapido also measures the pre-lit and the relit atlas under a light circling as in the
 // demonstration's modes 6 and 7 (luz.tsv, and their cost on the larger fields in coste_luz.tsv);
-// --luz does that alone. A bad command line or folder is refused before any work with status 2;
+// --luz does that alone. The full run (no option) ends with the forest of 100,000 trees against
+// the truth along its path (bosque.tsv, saltos.tsv, bosque_ajustes.tsv and the strips
+// imagenes/bosque_NN.png; Bosque_Laboratorio); --bosque does that alone, and with
+// LABORATORIO_BOSQUE_CORTO=1 in the environment on a small forest and a few frames.
+// A bad command line or folder is refused before any work with status 2;
 // SIGINT and SIGTERM stop the run at once, leaving every file it wrote whole; a file that cannot be
 // written ends the run with status 1 (Ordenes_Laboratorio).
+#include "Bosque_Laboratorio.h"
 #include "Escritura_Imagenes.h"
 #include "Laboratorio.h"
 #include "Ordenes_Laboratorio.h"
@@ -464,6 +469,8 @@ int main(int argc, char* argv[]) {
     const std::string& dir = ordenes.dir;
     const bool rapido = ordenes.rapido, solo_coste = ordenes.solo_coste;
     const bool solo_vistas = ordenes.solo_vistas, solo_luz = ordenes.solo_luz;
+    const bool solo_bosque = ordenes.solo_bosque;
+    const bool completo = !rapido && !solo_coste && !solo_vistas && !solo_luz && !solo_bosque;
     // Before SDL starts, which would otherwise turn the two signals into a quit event that
     // nothing here reads.
     Para_Con_Senales();
@@ -478,7 +485,9 @@ int main(int argc, char* argv[]) {
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
-    if (solo_luz) {
+    if (solo_bosque) {
+        Mide_Bosque(lab, dir, Ajustes_Bosque());
+    } else if (solo_luz) {
         Mide_Luz_Circular(lab, tecnicas, dir, true);
     } else if (!solo_coste) {
         for (int t = 0; t < TIPOS_ARBOL_3D; t++) {
@@ -494,12 +503,15 @@ int main(int argc, char* argv[]) {
         }
         if (!rapido) Mide_Luz_Circular(lab, tecnicas, dir, !solo_vistas);
     }
-    if (!solo_vistas && !solo_luz) {
+    if (!solo_vistas && !solo_luz && !solo_bosque) {
         std::vector<const t_tecnica*> todas;
         for (const t_tecnica& t : tecnicas)
             todas.push_back(&t);
         Mide_Costes(lab, todas, Campos(0, rapido), dir, "coste.tsv");
     }
+    // Last, since its truth frames take seconds each and it changes the scene's light and fog
+    // for a while.
+    if (completo) Mide_Bosque(lab, dir, Ajustes_Bosque());
     Cierra_Tecnicas_Por_Vista(por_vista);
     Cierra_Laboratorio(lab);
     delete sdl;

@@ -1,0 +1,365 @@
+// Bosque_Laboratorio: the forest against the truth along the path, and its popping.
+//
+// One forest serves both: the truth is the forest with its first band (the true trees) carried
+// to the distance limit and no cross-fade, so the two cull, place and light every tree alike
+// and differ only in how each tree is drawn.
+#include "Bosque_Laboratorio.h"
+
+#include "Bosque.h"
+#include "Escritura_Imagenes.h"
+#include "Luces.h"
+#include "Ordenes_Laboratorio.h"
+#include "SDL_con_OpenGL.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_opengl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+//----------------------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------------------
+
+// The example's forest and scene: its number, ground colour, light direction (towards the
+// light), and fog from half the distance limit to the limit in the clear grey.
+static const unsigned int NUMERO_BOSQUE = 25;
+static const float COLOR_SUELO[3] = {0.42f, 0.36f, 0.25f};
+static const float DIRECCION_LUZ[4] = {0.4f, 1.0f, 0.3f, 0.0f};
+static const float FRACCION_INICIO_NIEBLA = 0.5f;
+static const float COLOR_NIEBLA[4] = {0.7f, 0.7f, 0.7f, 0.0f};
+
+// The example's pace: the whole path in this many frames (some 40 s at 25 frames a second).
+// Popping is a change from one frame to the next, so it is measured at the pace it is seen.
+static const int FRAMES_CAMINO_EJEMPLO = 1000;
+
+// Samples a pixel a side for the whole-frame coverage, as the laboratory's single trees above
+// 64 pixels.
+static const int K_BOSQUE = 4;
+
+// Where along the path (t) the strips are taken: early and late in the walk, the rise, the
+// flight; the compared frame nearest each.
+static const float T_TIRAS[] = {0.1f, 0.45f, 0.7f, 0.95f};
+static const int REDUCCION_TIRA = 2; // pixels of the window to a pixel of a panel
+static const int HUECO_TIRA = 4;     // white pixels between panels
+
+// The short run's sizes: a thousand trees spread over the full forest's land, so that every
+// part of the path still sees some, and a truth frame is quick.
+static const t_ajustes_bosque AJUSTES_CORTOS = {1000, 100000, 3, 2, 3, 1};
+
+// The path's parts, named as the report names them.
+static const char* const PARTES[] = {"paseo", "subida", "vuelo"};
+
+//----------------------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------------------
+
+// What one frame draws.
+struct t_escena_bosque {
+    c_sdl_con_opengl* sdl;
+    c_luz* luz;
+    c_bosque* bosque;
+    bool suelo; // the ground too, as a viewer sees it; the trees alone for their coverage
+};
+
+// A frame of the forest under the camera the frame controller holds.
+static void Dibuja_Bosque(void* datos) {
+    t_escena_bosque& e = *static_cast<t_escena_bosque*>(datos);
+    e.sdl->empieza();
+    e.luz->posiciona();
+    if (e.suelo) e.bosque->dibuja_suelo(COLOR_SUELO);
+    e.bosque->dibuja();
+}
+
+// The band ends a forest draws with.
+struct t_bandas {
+    float fin[BANDAS_BOSQUE];
+    float fundido;
+};
+
+// Gives the forest its own bands, or those of the truth: every tree within the limit in the
+// first band, nothing cross-faded.
+static void Pon_Bandas(c_bosque& b, const t_bandas& propias, bool verdad) {
+    const float limite = propias.fin[BANDAS_BOSQUE - 1];
+    for (int k = 0; k < BANDAS_BOSQUE; k++)
+        b.fin_banda[k] = verdad ? limite : propias.fin[k];
+    b.fundido = verdad ? 0.0f : propias.fundido;
+}
+
+// The path's camera at t, looking as the example looks.
+static void Coloca_Camino(c_sdl_con_opengl* sdl, float t) {
+    Camino_Bosque(t, sdl->posicion_camara, sdl->enfoque_camara);
+    std::fill(sdl->rotacion, sdl->rotacion + 3, 0.0f);
+}
+
+// The part of the path that t lies in.
+static int Parte(float t) {
+    return t < FIN_PASEO_CAMINO ? 0 : (t < FIN_SUBIDA_CAMINO ? 1 : 2);
+}
+
+// The whole window supersampled, the trees alone; a point stays as many pixels wide as on
+// screen, so it covers k times as many samples a side.
+static void Captura_Arboles(t_escena_bosque& e, t_imagen_fina& fina) {
+    const float punto = e.bosque->tamano_punto;
+    e.bosque->tamano_punto = punto * K_BOSQUE;
+    e.suelo = false;
+    Captura_Fina_Dibujo(Dibuja_Bosque, &e, K_BOSQUE, 0, 0, ANCHO_VENTANA, ALTO_VENTANA, fina);
+    e.bosque->tamano_punto = punto;
+}
+
+// The frame as a viewer sees it, read back as RGB.
+static void Captura_Vista_Bosque(t_escena_bosque& e, std::vector<unsigned char>& rgb) {
+    e.suelo = true;
+    Dibuja_Bosque(&e);
+    rgb.resize(static_cast<size_t>(ANCHO_VENTANA) * ALTO_VENTANA * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, ANCHO_VENTANA, ALTO_VENTANA, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
+//----------------------------------------------------------------------------------------------
+// Strips
+//----------------------------------------------------------------------------------------------
+
+// A supersampled picture's colour, shrunk, top row first.
+static t_imagen Panel_Color(const t_imagen_fina& f) {
+    t_imagen p(f.ancho / REDUCCION_TIRA, f.alto / REDUCCION_TIRA, 3);
+    for (int y = 0; y < p.alto; y++)
+        for (int x = 0; x < p.ancho; x++)
+            for (int c = 0; c < 3; c++) {
+                float s = 0.0f;
+                for (int dy = 0; dy < REDUCCION_TIRA; dy++)
+                    for (int dx = 0; dx < REDUCCION_TIRA; dx++) {
+                        const int fy = f.alto - 1 - (y * REDUCCION_TIRA + dy);
+                        s += f.color[3 * (static_cast<size_t>(fy) * f.ancho + x * REDUCCION_TIRA +
+                                          dx) +
+                                     c];
+                    }
+                p.en(x, y)[c] = static_cast<unsigned char>(
+                    255.0f * s / (REDUCCION_TIRA * REDUCCION_TIRA) + 0.5f);
+            }
+    return p;
+}
+
+// Where the coverages differ, shrunk, top row first: white where neither covers, grey where
+// both do, red for coverage the forest lacks, blue for coverage it has and the truth has not.
+static t_imagen Panel_Diferencia(const t_imagen_fina& verdad, const t_imagen_fina& bosque) {
+    t_imagen p(verdad.ancho / REDUCCION_TIRA, verdad.alto / REDUCCION_TIRA, 3);
+    for (int y = 0; y < p.alto; y++)
+        for (int x = 0; x < p.ancho; x++) {
+            float falta = 0.0f, sobra = 0.0f, comun = 0.0f;
+            for (int dy = 0; dy < REDUCCION_TIRA; dy++)
+                for (int dx = 0; dx < REDUCCION_TIRA; dx++) {
+                    const int fy = verdad.alto - 1 - (y * REDUCCION_TIRA + dy);
+                    const size_t i =
+                        static_cast<size_t>(fy) * verdad.ancho + x * REDUCCION_TIRA + dx;
+                    const float a = verdad.cobertura[i], b = bosque.cobertura[i];
+                    falta += std::max(0.0f, a - b);
+                    sobra += std::max(0.0f, b - a);
+                    comun += std::min(a, b);
+                }
+            const float n = static_cast<float>(REDUCCION_TIRA * REDUCCION_TIRA);
+            falta /= n, sobra /= n, comun /= n;
+            const float gris = 1.0f - 0.3f * comun;
+            const float rgb[3] = {gris - sobra, gris - falta - sobra, gris - falta};
+            for (int c = 0; c < 3; c++)
+                p.en(x, y)[c] = static_cast<unsigned char>(255.0f * std::max(0.0f, rgb[c]) + 0.5f);
+        }
+    return p;
+}
+
+// Panels side by side with white gaps, written whole or not at all.
+static void Escribe_Tira(const std::string& ruta, const std::vector<t_imagen>& paneles) {
+    int ancho = -HUECO_TIRA, alto = 0;
+    for (const t_imagen& p : paneles) {
+        ancho += p.ancho + HUECO_TIRA;
+        alto = std::max(alto, p.alto);
+    }
+    t_imagen tira(ancho, alto, 3);
+    std::fill(tira.pixeles.begin(), tira.pixeles.end(), 255);
+    int x0 = 0;
+    for (const t_imagen& p : paneles) {
+        for (int y = 0; y < p.alto; y++)
+            std::copy_n(p.en(0, y), p.ancho * 3, tira.en(x0, y));
+        x0 += p.ancho + HUECO_TIRA;
+    }
+    c_escritura_entera entera;
+    Comprueba_Escritura(Escribe_PNG(ruta, tira), ruta);
+}
+
+//----------------------------------------------------------------------------------------------
+// The measures
+//----------------------------------------------------------------------------------------------
+
+// Milliseconds of the process's processor time.
+static double Ms_Proceso() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// The 1-minute load average, or -1.
+static double Carga_Ahora() {
+    double carga = -1.0;
+    FILE* f = fopen("/proc/loadavg", "r");
+    if (f == nullptr) return carga;
+    if (fscanf(f, "%lf", &carga) != 1) carga = -1.0;
+    fclose(f);
+    return carga;
+}
+
+// Whether the compared frame i is the one nearest a strip's place on the path.
+static bool Es_Tira(int i, const t_ajustes_bosque& a) {
+    const int tiras = std::min(a.tiras, static_cast<int>(sizeof T_TIRAS / sizeof T_TIRAS[0]));
+    for (int s = 0; s < tiras; s++)
+        if (static_cast<int>(T_TIRAS[s] * (a.fotogramas - 1) + 0.5f) == i) return true;
+    return false;
+}
+
+// The compared frames: coverage and colour of the forest against the truth; writes bosque.tsv
+// and the strips.
+static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
+                               const t_ajustes_bosque& a, const std::string& dir) {
+    const std::string ruta = dir + "/bosque.tsv";
+    FILE* f = Abre_Informe(ruta);
+    fprintf(f, "fotograma\tt\tparte\tojo_x\tojo_y\tojo_z\tk\tiou_fina\terror_rms_fina\t"
+               "cobertura_verdad\tarboles_3d\tarboles_octaedricos\tarboles_foto\tarboles_puntos\n");
+    t_imagen_fina verdad, bosque;
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < a.fotogramas; i++) {
+        SDL_PumpEvents();
+        const float t = a.fotogramas > 1 ? static_cast<float>(i) / (a.fotogramas - 1) : 0.0f;
+        Coloca_Camino(e.sdl, t);
+        Pon_Bandas(*e.bosque, propias, true);
+        Captura_Arboles(e, verdad);
+        Pon_Bandas(*e.bosque, propias, false);
+        Captura_Arboles(e, bosque);
+        // Once more whole, for the trees in each band of this frame (the tiles count their own).
+        Captura_Vista_Bosque(e, rgb);
+        const t_medida_fina m = Compara_Fina(verdad, bosque);
+        double cubierta = 0.0;
+        for (float c : verdad.cobertura)
+            cubierta += c;
+        const int* n = e.bosque->arboles_banda;
+        fprintf(f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\n", i, t,
+                PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
+                e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
+                cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
+                n[BANDA_PUNTOS]);
+        printf("frame %2d (t %.3f, %s): coverage IoU %.3f, colour RMS %.3f\n", i, t,
+               PARTES[Parte(t)], m.iou, m.error_rms);
+        fflush(stdout);
+        if (Es_Tira(i, a)) {
+            char nombre[32];
+            snprintf(nombre, sizeof nombre, "/imagenes/bosque_%02d.png", i);
+            Escribe_Tira(dir + nombre, {Panel_Color(verdad), Panel_Color(bosque),
+                                        Panel_Diferencia(verdad, bosque)});
+        }
+    }
+    Cierra_Informe(f, ruta);
+}
+
+// The runs of consecutive frames: each frame's change from the one before, the forest's and
+// the truth's; writes saltos.tsv.
+static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_ajustes_bosque& a,
+                        const std::string& dir) {
+    const std::string ruta = dir + "/saltos.tsv";
+    FILE* f = Abre_Informe(ruta);
+    fprintf(f, "racha\tfotograma\tt\tparte\tcambio_bosque\tcambio_verdad\n");
+    const float paso = 1.0f / FRAMES_CAMINO_EJEMPLO;
+    // The runs spread evenly from the path's start to its end.
+    const float recorrido = 1.0f - (a.fotogramas_racha - 1) * paso;
+    double suma_bosque = 0.0, suma_verdad = 0.0;
+    std::vector<unsigned char> bosque, verdad, bosque_antes, verdad_antes;
+    for (int r = 0; r < a.rachas; r++) {
+        const float t0 = a.rachas > 1 ? recorrido * r / (a.rachas - 1) : 0.0f;
+        for (int j = 0; j < a.fotogramas_racha; j++) {
+            SDL_PumpEvents();
+            const float t = t0 + j * paso;
+            Coloca_Camino(e.sdl, t);
+            Pon_Bandas(*e.bosque, propias, false);
+            Captura_Vista_Bosque(e, bosque);
+            Pon_Bandas(*e.bosque, propias, true);
+            Captura_Vista_Bosque(e, verdad);
+            if (j > 0) {
+                const float cb = Cambio_Medio(bosque_antes, bosque);
+                const float cv = Cambio_Medio(verdad_antes, verdad);
+                suma_bosque += cb;
+                suma_verdad += cv;
+                fprintf(f, "%d\t%d\t%.4f\t%s\t%.6f\t%.6f\n", r, j, t, PARTES[Parte(t)], cb, cv);
+            }
+            bosque_antes.swap(bosque);
+            verdad_antes.swap(verdad);
+        }
+        fprintf(stderr, "popping: run %d of %d\n", r + 1, a.rachas);
+    }
+    Cierra_Informe(f, ruta);
+    printf("mean change from frame to frame: forest %.5f, truth %.5f (%.2f times)\n",
+           suma_bosque / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
+           suma_verdad / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
+           suma_verdad > 0.0 ? suma_bosque / suma_verdad : 0.0);
+}
+
+t_ajustes_bosque Ajustes_Bosque() {
+    const char* corto = getenv("LABORATORIO_BOSQUE_CORTO");
+    if (corto != nullptr && *corto != '\0' && std::string(corto) != "0") return AJUSTES_CORTOS;
+    return t_ajustes_bosque();
+}
+
+void Mide_Bosque(t_laboratorio& lab, const std::string& dir, const t_ajustes_bosque& a) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const double cpu_inicio = Ms_Proceso(), carga_antes = Carga_Ahora();
+    // The example's scene, over the laboratory's own light, fog and culling for a while.
+    glPushAttrib(GL_LIGHTING_BIT | GL_FOG_BIT | GL_ENABLE_BIT);
+    c_luz luz;
+    std::copy(DIRECCION_LUZ, DIRECCION_LUZ + 4, luz.posicion);
+    luz.direccional(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_COLOR_MATERIAL);
+
+    fprintf(stderr, "forest: placing %d trees and baking its atlas\n", a.arboles);
+    c_bosque bosque(a.arboles, NUMERO_BOSQUE, Lado_Bosque(a.terreno));
+    if (!bosque.hornea(lab.arboles, &luz)) {
+        fprintf(stderr, "laboratorio: no se pudo hornear el atlas del bosque\n");
+        exit(1);
+    }
+    t_bandas propias;
+    std::copy(bosque.fin_banda, bosque.fin_banda + BANDAS_BOSQUE, propias.fin);
+    propias.fundido = bosque.fundido;
+    const float limite = propias.fin[BANDAS_BOSQUE - 1];
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
+    glFogf(GL_FOG_START, FRACCION_INICIO_NIEBLA * limite);
+    glFogf(GL_FOG_END, limite);
+    glEnable(GL_FOG);
+
+    t_escena_bosque e = {lab.sdl, &luz, &bosque, false};
+    Compara_Fotogramas(e, propias, a, dir);
+    Mide_Saltos(e, propias, a, dir);
+    Pon_Bandas(bosque, propias, false);
+    glPopAttrib();
+    // The laboratory's light again in GL_LIGHT0 (the attribute stack restored its parameters).
+    lab.luz->direccional(GL_LIGHT0);
+
+    const std::string ruta = dir + "/bosque_ajustes.tsv";
+    FILE* f = Abre_Informe(ruta);
+    fprintf(f, "clave\tvalor\n");
+    fprintf(f, "arboles\t%d\nlado\t%.1f\n", bosque.arboles(), bosque.lado);
+    static const char* const FINES[BANDAS_BOSQUE] = {"fin_3d", "fin_octaedrica", "fin_foto",
+                                                     "limite"};
+    for (int k = 0; k < BANDAS_BOSQUE; k++)
+        fprintf(f, "%s\t%g\n", FINES[k], propias.fin[k]);
+    fprintf(f, "fundido\t%g\nk\t%d\nfotogramas\t%d\nrachas\t%d\nfotogramas_racha\t%d\n",
+            propias.fundido, K_BOSQUE, a.fotogramas, a.rachas, a.fotogramas_racha);
+    fprintf(f, "frames_camino\t%d\n", FRAMES_CAMINO_EJEMPLO);
+    fprintf(f, "segundos\t%.0f\nsegundos_proceso\t%.0f\ncarga_antes\t%.2f\ncarga_despues\t%.2f\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
+            (Ms_Proceso() - cpu_inicio) / 1e3, carga_antes, Carga_Ahora());
+    Cierra_Informe(f, ruta);
+}
