@@ -150,6 +150,8 @@ void c_reiluminado::activa() {
         Etapa(2, id_albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
         Etapa(1, id_blanco, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
+        // Its texel's centre once, so that no coordinate is sent to it per vertex.
+        glMultiTexCoord4f(GL_TEXTURE1, 0.5f, 0.5f, 0.0f, 1.0f);
         // The light comes in as unit 0's constant colour: lighting may stay as it is (switching
         // it per picture would change the pipeline's state for every tree).
         Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
@@ -209,12 +211,13 @@ void c_reiluminado::color_luz(const float* centro, const float* x, const float* 
     color[3] = 1.0f;
 }
 
-// The same coordinate on every unit in use.
+// The same coordinate on the units of the normals and the albedo; unit 1's one white texel
+// reads the same wherever it is sampled, at the coordinate activa gave it.
 void c_reiluminado::coordenada(float s, float t) const {
     if (!disponible) {
         glTexCoord2f(s, t);
         return;
     }
-    for (int u = 0; u < UNIDADES; u++)
-        glMultiTexCoord2f(GL_TEXTURE0 + u, s, t);
+    glMultiTexCoord2f(GL_TEXTURE0, s, t);
+    glMultiTexCoord2f(GL_TEXTURE2, s, t);
 }

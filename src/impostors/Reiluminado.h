@@ -74,7 +74,8 @@ class c_reiluminado {
     void color_luz(const float* centro, const float* x, const float* y, const float* z,
                    float* color) const;
 
-    // The texture coordinate (s, t) on every unit the drawing uses, before a vertex.
+    // The texture coordinate (s, t) on every unit the drawing samples a picture on (activa
+    // sets the white texel's once), before a vertex.
     void coordenada(float s, float t) const;
 };
 

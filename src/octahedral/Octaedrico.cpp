@@ -425,6 +425,9 @@ static void Activa_Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
     Etapa_Mezcla(4, r.id_blanco, AMBIENTE);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, r.ambiente);
     Etapa_Mezcla(3, r.id_blanco, LUZ);
+    // Units 3 and 4 read their white texel at one coordinate, sent once rather than per vertex.
+    for (GLenum u : {GL_TEXTURE3, GL_TEXTURE4})
+        glMultiTexCoord4f(u, 0.5f, 0.5f, 0.0f, 1.0f);
     Etapa_Mezcla(2, a.id_normales, MEZCLA);
     Etapa_Mezcla(1, a.id_normales, MEZCLA);
     Etapa_Mezcla(0, a.id_normales, PRIMERA);
