@@ -360,6 +360,15 @@ def seccion_luz(figuras, carga):
         comun = [float(f["error_rms_comun"]) for f in filas if float(f["iou"]) > 0]
         return media([float(f["iou"]) for f in filas]), media(comun), max(comun or [float("nan")])
 
+    def mejor_luz(t):
+        """The lowest of the light positions' mean RMS where both cover: for a pre-lit row, the
+        position nearest the light its pictures were baked under."""
+        por_luz = defaultdict(list)
+        for f in luz:
+            if f["tecnica"] == t and float(f["iou"]) > 0:
+                por_luz[f["luz"]].append(float(f["error_rms_comun"]))
+        return min((media(v) for v in por_luz.values()), default=float("nan"))
+
     md = ["## Relit impostors under a moving light\n"]
     md.append(
         "Pre-lit pictures keep the light they were baked under; the relit rows are baked as "
@@ -382,10 +391,20 @@ def seccion_luz(figuras, carga):
             veredicto = "not met, by %s (RMS %s over the goal %s)" % (
                 f3(razon - RAZON_RMS_LUZ), f3(rms_r - RAZON_RMS_LUZ * rms_p), f3(RAZON_RMS_LUZ * rms_p))
         filas.append(["%s against %s (%s)" % (re_, pre, QUE_REILUMINA.get(re_, "relit")),
-                      f3(iou_p), f3(iou_r), f3(rms_p), f3(rms_r), f3(peor_r), f3(razon), veredicto])
+                      f3(iou_p), f3(iou_r), f3(rms_p), f3(rms_r), f3(peor_r), f3(razon), veredicto,
+                      f3(mejor_luz(pre))])
     md.append(tabla(["relit against pre-lit", "IoU pre-lit", "IoU relit", "RMS where both cover, "
                      "pre-lit", "relit", "relit, worst view", "ratio", "goal: ratio at most %s"
-                     % RAZON_RMS_LUZ], filas) + "\n")
+                     % RAZON_RMS_LUZ, "pre-lit at its best light position"], filas) + "\n")
+    md.append(
+        "\nThe last column is the pre-lit row's RMS at the light position where it does best, "
+        "the one nearest the light its pictures were baked under: there the pre-lit picture's "
+        "light is right, and what is left is where a flat picture's texels differ from the true "
+        "crown's at the same pixel (the leaves' parallax, the filtering, the specular part of the "
+        "trees' material, which the relit drawing leaves out). A relit row that follows the light "
+        "keeps about that error at every position, so its RMS cannot fall far below that column, "
+        "and the goal of half the pre-lit mean lies below it wherever the column is above half "
+        "the pre-lit mean.\n")
     if campos:
         filas = []
         for pre, re_ in parejas:

@@ -370,6 +370,20 @@ static double Rms_Contra_Esfera(const float* ojo, const float* l, unsigned int e
     return cuenta > 1000 ? std::sqrt(suma / (3.0 * cuenta)) / 255.0 : -1.0;
 }
 
+// The relit atlas against the true sphere from ojo under each of the four lights: an RMS where
+// both cover below limite.
+static void Compara_Bajo_Luces(const float* ojo, unsigned int esfera, c_atlas_octaedrico& atlas,
+                               double limite) {
+    for (const float* luz : LUCES) {
+        float l[3] = {luz[0], luz[1], luz[2]};
+        Normaliza(l);
+        const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas);
+        EXPECT_GE(rms, 0.0) << "too few pixels where both cover";
+        EXPECT_LT(rms, limite) << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
+                               << "), light (" << l[0] << ", " << l[1] << ", " << l[2] << ")";
+    }
+}
+
 TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
     // A sphere looks the same from every cell, so any difference is the lighting's: the light
     // in each cell's frame, the scene's light read through the model-view matrix. The eyes stand
@@ -388,14 +402,7 @@ TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
         Centro_Celda_Octaedrica(celda_ojo[0], celda_ojo[1], 4, ojo);
         for (float& e : ojo)
             e *= 8.0f;
-        for (const float* luz : LUCES) {
-            float l[3] = {luz[0], luz[1], luz[2]};
-            Normaliza(l);
-            const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas);
-            EXPECT_GE(rms, 0.0) << "too few pixels where both cover";
-            EXPECT_LT(rms, 0.05) << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
-                                 << "), light (" << l[0] << ", " << l[1] << ", " << l[2] << ")";
-        }
+        Compara_Bajo_Luces(ojo, esfera, atlas, 0.05);
     }
 }
 
@@ -442,15 +449,7 @@ TEST_F(Reiluminado, RelitBlendAndModelFrameNormalsFollowTheSceneLight) {
             Direccion_Octaedrica(std::min(u, 1.0f), w, ojo);
             for (float& e : ojo)
                 e *= 8.0f;
-            for (const float* luz : LUCES) {
-                float l[3] = {luz[0], luz[1], luz[2]};
-                Normaliza(l);
-                const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas);
-                EXPECT_GE(rms, 0.0) << "too few pixels where both cover";
-                EXPECT_LT(rms, c.limite)
-                    << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2] << "), light (" << l[0]
-                    << ", " << l[1] << ", " << l[2] << ")";
-            }
+            Compara_Bajo_Luces(ojo, esfera, atlas, c.limite);
         }
         const std::string dicho = error.texto();
         EXPECT_EQ(c.aviso, dicho.find("normales_modelo") != std::string::npos) << dicho;

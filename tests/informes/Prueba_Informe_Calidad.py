@@ -60,21 +60,28 @@ class SeccionLuz(unittest.TestCase):
     def test_each_relit_row_is_judged_against_its_pre_lit_one(self):
         luz = filas_luz({"O12": 0.200, "O12r": 0.080, "O12m": 0.180, "O12rm": 0.120,
                          "C2": 0.250, "C2r": 0.125})
+        # The pre-lit atlas row right at a third light: its best light position.
+        luz.append((2, 0, 0, 0, "O12", 0.8, 0.15, 0.050))
+        luz.append((2, 0, 0, 0, "O12r", 0.8, 0.15, 0.080))
         texto = seccion(luz, None)
         casos = [
-            # (relit row, pre-lit, mean IoU over all views, ratio, verdict)
-            ("O12r", "O12", "0.400", "0.400", "met, by 0.100 (RMS 0.020 under the goal 0.100)"),
+            # (relit row, pre-lit, mean IoU over all views, ratio, verdict, pre-lit at its best
+            # light position)
+            ("O12r", "O12", "0.480", "0.533", "not met, by 0.033 (RMS 0.005 over the goal 0.075)",
+             "0.050"),
             ("O12rm", "O12m", "0.400", "0.667",
-             "not met, by 0.167 (RMS 0.030 over the goal 0.090)"),
-            ("C2r", "C2", "0.400", "0.500", "met, by 0.000 (RMS 0.000 under the goal 0.125)"),
+             "not met, by 0.167 (RMS 0.030 over the goal 0.090)", "0.180"),
+            ("C2r", "C2", "0.400", "0.500", "met, by 0.000 (RMS 0.000 under the goal 0.125)",
+             "0.250"),
         ]
-        for relit, pre, iou, razon, veredicto in casos:
+        for relit, pre, iou, razon, veredicto, mejor in casos:
             with self.subTest(relit):
                 fila = fila_tabla(texto, "%s against %s " % (relit, pre))
                 self.assertEqual(iou, fila[1])
                 self.assertEqual(iou, fila[2])
                 self.assertEqual(razon, fila[6])
                 self.assertEqual(veredicto, fila[7])
+                self.assertEqual(mejor, fila[8])
 
     def test_cost_ratio_at_each_field_met_missed_or_not_measured_when_busy(self):
         luz = filas_luz({"O12": 0.2, "O12r": 0.1, "C2": 0.2, "C2r": 0.1})
