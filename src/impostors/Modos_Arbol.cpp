@@ -75,23 +75,31 @@ static bool Reiluminada(const t_dibujo_arbol& d, const c_textura_2D* normales) {
     return false;
 }
 
-// Switches a picture on: its texture object, or the relit drawing of its albedo and normals.
-static void Activa(const t_dibujo_arbol& d, c_textura_2D* imagen, c_textura_2D* normales) {
+// Switches a picture on: its texture object, or the relit drawing of its albedo and normals; when
+// the picture before it (whose normals are anterior) was relit too and left the relit drawing
+// on, only its pictures are bound in place of that one's.
+static void Activa(const t_dibujo_arbol& d, c_textura_2D* imagen, c_textura_2D* normales,
+                   const c_textura_2D* anterior = nullptr) {
     if (!Reiluminada(d, normales)) {
         imagen->activa();
         return;
     }
     d.reiluminado->id_albedo = imagen->id_textura;
     d.reiluminado->id_normales = normales->id_textura;
-    d.reiluminado->activa();
+    if (anterior != nullptr && Reiluminada(d, anterior))
+        d.reiluminado->cambia_imagenes();
+    else
+        d.reiluminado->activa();
 }
 
-// Switches the picture off again.
-static void Desactiva(const t_dibujo_arbol& d, c_textura_2D* imagen, c_textura_2D* normales) {
-    if (Reiluminada(d, normales))
-        d.reiluminado->desactiva();
-    else
+// Switches the picture off again; relit, with the relit drawing left on when the picture after
+// it (whose normals are siguiente) is relit too.
+static void Desactiva(const t_dibujo_arbol& d, c_textura_2D* imagen, c_textura_2D* normales,
+                      const c_textura_2D* siguiente = nullptr) {
+    if (!Reiluminada(d, normales))
         imagen->desactiva();
+    else if (siguiente == nullptr || !Reiluminada(d, siguiente))
+        d.reiluminado->desactiva();
 }
 
 // The local axes. C5's top picture, before the transform that stands it up, lies flat with its
@@ -161,21 +169,26 @@ static void Dibuja_Cuadrado(const t_dibujo_arbol& d) {
     Desactiva(d, d.lado, d.lado_normales);
 }
 
-// C1: two squares crossed at right angles, the second in the ZY plane.
-static void Dibuja_Cruzados(const t_dibujo_arbol& d) {
+// The crossed squares, before the picture whose normals are siguiente (or none).
+static void Cruzados(const t_dibujo_arbol& d, const c_textura_2D* siguiente) {
     Activa(d, d.lado, d.lado_normales);
     Cuadrado(d, d.lado_normales);
     glRotatef(90.0f, 0.0f, -1.0f, 0.0f);
     Cuadrado(d, d.lado_normales);
-    Desactiva(d, d.lado, d.lado_normales);
+    Desactiva(d, d.lado, d.lado_normales, siguiente);
+}
+
+// C1: two squares crossed at right angles, the second in the ZY plane.
+static void Dibuja_Cruzados(const t_dibujo_arbol& d) {
+    Cruzados(d, nullptr);
 }
 
 // C2: the crossed squares and the top view lying above the centre, facing up.
 static void Dibuja_Cruzados_Y_Copa(const t_dibujo_arbol& d) {
-    Dibuja_Cruzados(d);
+    Cruzados(d, d.arriba_normales);
     glTranslatef(0.0f, ALTURA_COPA, 0.0f);
     glRotatef(90.0f, -1.0f, 0.0f, 0.0f);
-    Activa(d, d.arriba, d.arriba_normales);
+    Activa(d, d.arriba, d.arriba_normales, d.lado_normales);
     Cuadrado(d, d.arriba_normales);
     Desactiva(d, d.arriba, d.arriba_normales);
 }
@@ -188,20 +201,25 @@ static void Dibuja_Esferico(const t_dibujo_arbol& d) {
     Desactiva(d, d.lado, d.lado_normales);
 }
 
-// C4: the square upright along the scene's vertical, turned towards the viewer.
-static void Dibuja_Cilindrico(const t_dibujo_arbol& d) {
+// The upright square turned towards the viewer, before the picture whose normals are siguiente.
+static void Cilindrico(const t_dibujo_arbol& d, const c_textura_2D* siguiente) {
     Activa(d, d.lado, d.lado_normales);
     Impostor_Cilindrico();
     Cuadrado(d, d.lado_normales);
-    Desactiva(d, d.lado, d.lado_normales);
+    Desactiva(d, d.lado, d.lado_normales, siguiente);
+}
+
+// C4: the square upright along the scene's vertical, turned towards the viewer.
+static void Dibuja_Cilindrico(const t_dibujo_arbol& d) {
+    Cilindrico(d, nullptr);
 }
 
 // C5: C4 and the top view as a square lying above the centre would look from the camera.
 static void Dibuja_Cilindricos(const t_dibujo_arbol& d) {
-    Dibuja_Cilindrico(d);
+    Cilindrico(d, d.arriba_normales);
     // Along the kept local Y axis, the scene's vertical.
     glTranslatef(0.0f, ALTURA_COPA, 0.0f);
-    Activa(d, d.arriba, d.arriba_normales);
+    Activa(d, d.arriba, d.arriba_normales, d.lado_normales);
     // The picture stands for a square lying flat, which is where its light is taken: the
     // transform below squashes the frame flat onto the screen.
     Luz(d, d.arriba_normales, X, Y);

@@ -184,6 +184,19 @@ void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const flo
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
 
+// The albedo on unit 2 (or on unit 0 without the combiner), the normals on unit 0.
+void c_reiluminado::cambia_imagenes() const {
+    if (!disponible) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id_albedo);
+        return;
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, id_albedo);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id_normales);
+}
+
 // The light's position is kept in eye coordinates: its direction from the centre is taken there.
 void c_reiluminado::luz_en_imagen_ojo(const float* centro, const float* x, const float* y,
                                       const float* z) const {

@@ -60,6 +60,10 @@ class c_reiluminado {
     void lee_luz();
     // Switches off the units and the alpha test that activa switched on; unit 0 is left active.
     void desactiva();
+    // Between activa and desactiva, after id_albedo and id_normales were changed: binds the new
+    // pictures on their units, the stages and the light's colours kept (a way whose squares show
+    // two pictures switches so, at a small part of a desactiva and an activa). Unit 0 active.
+    void cambia_imagenes() const;
 
     // Sends, as unit 0's constant colour, the direction towards the light at the local point
     // centro, in the frame of a picture whose right, up and towards-the-eye axes are x, y and z

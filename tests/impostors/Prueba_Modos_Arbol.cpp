@@ -1,6 +1,7 @@
 // The ways of drawing a tree: what each shows from the front, from the side and from above, which
 // picture it draws last, how many squares it sends, how each answers the light when drawn relit
 // and draws as before without it, and the places of a field's trees.
+#include "Error_Estandar.h"
 #include "Modos_Arbol.h"
 #include "Pruebas_GL.h"
 #include "Reiluminado.h"
@@ -237,6 +238,31 @@ TEST_F(Modos_Arbol, RelitWaysAnswerTheLightInEverySquaresFrame) {
             }
         }
     }
+}
+
+// A relit way given no normals for one of its pictures draws that picture as without the relit
+// drawing, the other one relit, and says once on standard error what is missing: C2 with the
+// side's normals alone, from above (the top picture as it is) and from the front (the side lit
+// from the eye's right, its ambient part alone).
+TEST_F(Modos_Arbol, ARelitPictureWithoutNormalsIsDrawnAsItIsAndSaysSo) {
+    c_reiluminado reiluminado;
+    const float ambiente[4] = {0.2f, 0.2f, 0.2f, 1.0f}, difusa[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    Solo_Una_Luz(GL_LIGHT0, ambiente, difusa);
+    glDisable(GL_LIGHTING);
+    glLoadIdentity();
+    const float derecha[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, derecha);
+    dibujo.lado_normales = normales;
+    dibujo.reiluminado = &reiluminado;
+    c_error_estandar error;
+    Dibuja(2, ENCIMA);
+    EXPECT_TRUE(Muestra(0.5f, 0.5f, ARRIBA));
+    Dibuja(2, FRENTE);
+    EXPECT_TRUE(
+        Pixel_Cerca(LADO_VISTA / 2 + LADO_VISTA / 8, LADO_VISTA / 2 + LADO_VISTA / 8, 51, 0, 0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    const std::string dicho = error.texto();
+    EXPECT_NE(std::string::npos, dicho.find("sin la imagen de normales")) << dicho;
 }
 
 // The ways drawn without the relit drawing, before and after drawing relit and with normal
