@@ -42,7 +42,7 @@ RAZON_COSTE_LUZ = 1.5
 QUE_REILUMINA = {
     "O12r": "the atlas's nearest cell",
     "O12rm": "the atlas's three nearest cells blended",
-    "C2r": "the crossed squares and the top view (C2, the best of the eight ways)",
+    "C2r": "the crossed squares and the top view, C2, the best of the eight ways",
 }
 
 
