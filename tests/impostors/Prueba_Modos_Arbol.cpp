@@ -101,15 +101,6 @@ class Modos_Arbol : public ::testing::Test {
         return Pixel_Cerca(px, py, COLORES[que][0], COLORES[que][1], COLORES[que][2]);
     }
 
-    // The viewport read back, RGBA.
-    static std::vector<unsigned char> Lee_Vista() {
-        std::vector<unsigned char> p(LADO_VISTA * LADO_VISTA * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, LADO_VISTA, LADO_VISTA, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        return p;
-    }
-
     c_textura_2D* lado = nullptr;
     c_textura_2D* arriba = nullptr;
     c_textura_2D* normales = nullptr;
@@ -291,7 +282,7 @@ TEST_F(Modos_Arbol, WithoutTheRelitDrawingEveryWayDrawsAsBefore) {
             dibujo.lado_normales = dibujo.arriba_normales = nullptr;
             dibujo.reiluminado = nullptr;
             Dibuja(modo, vista);
-            const std::vector<unsigned char> antes = Lee_Vista();
+            const std::vector<unsigned char> antes = Lee_Rectangulo(LADO_VISTA, LADO_VISTA);
             for (const t_caso& c : casos) {
                 SCOPED_TRACE(std::string(LEYENDAS_MODO[modo]) + ", " + NOMBRES_VISTA[vista] + ", " +
                              c.que);
@@ -303,7 +294,7 @@ TEST_F(Modos_Arbol, WithoutTheRelitDrawingEveryWayDrawsAsBefore) {
                 }
                 dibujo.lado_normales = dibujo.arriba_normales = c.normales ? normales : nullptr;
                 Dibuja(modo, vista);
-                const std::vector<unsigned char> despues = Lee_Vista();
+                const std::vector<unsigned char> despues = Lee_Rectangulo(LADO_VISTA, LADO_VISTA);
                 size_t distintos = 0, primero = 0;
                 for (size_t i = 0; i < antes.size(); i++)
                     if (antes[i] != despues[i] && distintos++ == 0) primero = i / 4;

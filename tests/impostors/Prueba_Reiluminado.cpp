@@ -111,11 +111,7 @@ static void Dibuja_Reiluminada(unsigned int albedo, unsigned int normales) {
 
 // The viewport read back, RGBA.
 static std::vector<unsigned char> Lee_Vista() {
-    std::vector<unsigned char> p(LADO * LADO * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, LADO, LADO, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return p;
+    return Lee_Rectangulo(LADO, LADO);
 }
 
 // The sphere's normal at pixel (x, y) of the viewport, towards the eye; false off the sphere.
