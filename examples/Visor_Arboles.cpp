@@ -4,13 +4,14 @@
 // The field stands on the demonstration's ground, under its light and fog, and the frame
 // controller's usual keys and mouse fly the camera. The T key (which the frame controller
 // leaves free) steps from the true trees through the eight ways, drawn with pictures baked from
-// the same trees, then the octahedral atlases, the dynamic impostors and the relit atlas, and
-// back; the top line names what is shown, with the demonstration's caption for each way. An atlas
-// is baked the first time it is shown, one kind of tree at a time, with a line saying how far it
-// has got; presses of T made meanwhile are all counted. The K key (free too) sets the light
-// circling as in the demonstration's modes 6 and 7, or stops it where it stands, so that the true
-// trees and the relit atlas can be seen following it while the pre-lit pictures keep the light
-// they were baked under. Escape or closing the window quits, leaving a frame of what was shown at
+// the same trees, then the octahedral atlases, the dynamic impostors, the relit atlas (nearest
+// cell and blend of three) and the relit crossed squares of C2, and back; the top line names
+// what is shown, with the demonstration's caption for each way. An atlas is baked the first time
+// it is shown, one kind of tree at a time, with a line saying how far it has got; presses of T
+// made meanwhile are all counted. The K key (free too) sets the light circling as in the
+// demonstration's modes 6 and 7, or stops it where it stands, so that the true trees and the
+// relit rows can be seen following it while the pre-lit pictures keep the light they were baked
+// under. Escape or closing the window quits, leaving a frame of what was shown at
 // that moment in "Visor_Arboles.BMP".
 //
 // Usage: visor_arboles [--atlas ATLAS.json [--modelo MODEL]]. With an atlas written by
@@ -230,6 +231,7 @@ int main(int argc, char* argv[]) {
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
+    Tecnicas_Reiluminadas(lab, tecnicas);
     for (int e = 0; e < 3; e++)
         sdl->posicion_camara[e] = OJO[e];
     t_atlas_visor atlas;

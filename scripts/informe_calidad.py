@@ -3,11 +3,12 @@
 
 Usage: informe_calidad.py [--bosque] FIGURES_DIR DOCS_DIR
 Reads medidas.tsv, coste.tsv and tecnicas.tsv and the pictures under imagenes/ from FIGURES_DIR
-(the laboratory's output); writes DOCS_DIR/calidad.md, its plots (through gnuplot) and its
-pictures under DOCS_DIR/calidad/. The forest's section comes from bosque.tsv, saltos.tsv and
-bosque_ajustes.tsv when the run measured the forest. With --bosque (after `laboratorio DIR
---bosque`) only that section of the existing DOCS_DIR/calidad.md is written again, the rest of
-the page left as it is.
+(the laboratory's output), and luz.tsv and coste_luz.tsv (the pre-lit rows beside their relit
+ones under the circling light) when the run wrote them; writes DOCS_DIR/calidad.md, its plots
+(through gnuplot) and its pictures under DOCS_DIR/calidad/. The forest's section comes from
+bosque.tsv, saltos.tsv and bosque_ajustes.tsv when the run measured the forest. With --bosque
+(after `laboratorio DIR --bosque`) only that section of the existing DOCS_DIR/calidad.md is
+written again, the rest of the page left as it is.
 """
 import csv
 import glob
@@ -35,6 +36,18 @@ TIRAS = [
     ("girada", "birch, 15 degrees up, azimuth 30, the scene rolled 30 degrees"),
     ("paseo", "walking along the field's middle corridor at eye height, step 6"),
 ]
+
+# Each pre-lit row beside its relit one, as the laboratory's --luz measures them; the goals: the
+# relit row's colour RMS where both cover at most this share of the pre-lit row's, its processor
+# time at most this many times the pre-lit row's.
+PAREJAS_LUZ = [("O12", "O12r"), ("O12m", "O12rm"), ("C2", "C2r")]
+RAZON_RMS_LUZ = 0.5
+RAZON_COSTE_LUZ = 1.5
+QUE_REILUMINA = {
+    "O12r": "the atlas's nearest cell",
+    "O12rm": "the atlas's three nearest cells blended",
+    "C2r": "the crossed squares and the top view, C2, the best of the eight ways",
+}
 
 
 def lee_tsv(ruta):
@@ -213,7 +226,7 @@ def objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, ca
     if "O12" in total:
         peor_e = min(elevaciones, key=lambda e: por_elevacion[("O12", e)][0])
         v = por_elevacion[("O12", peor_e)][0]
-        modos = [t for t in total if t.startswith("C")]
+        modos = [t for t in total if es_modo(t)]
         mejor_modo_90 = max(modos, key=lambda t: por_elevacion[(t, 90)][0]) if 90 in elevaciones else None
         texto = "lowest mean IoU %s at %d degrees; straight down %s" % (
             f3(v), peor_e, f3(por_elevacion[("O12", 90)][0]) if 90 in elevaciones else "?")
@@ -484,6 +497,111 @@ def reescribe_seccion_bosque(figuras, docs):
     os.replace(temporal, ruta)
 
 
+def es_modo(t):
+    """Whether the row is one of the eight ways as the demonstration draws them (C0 to C7)."""
+    return re.fullmatch(r"C[0-9]", t) is not None
+
+
+def seccion_luz(figuras, carga):
+    """The relit rows against their pre-lit ones under the circling light, with the goals; no
+    lines when the run wrote no luz.tsv (a run before the relit rows, or --vistas, --rapido)."""
+    ruta = os.path.join(figuras, "luz.tsv")
+    if not os.path.exists(ruta):
+        return []
+    luz = lee_tsv(ruta)
+    ruta_coste = os.path.join(figuras, "coste_luz.tsv")
+    coste = lee_tsv(ruta_coste) if os.path.exists(ruta_coste) else []
+    ms = {(f["tecnica"], int(f["arboles"])): float(f["ms_cpu"]) for f in coste}
+    campos = sorted({a for _, a in ms})
+    presentes = {f["tecnica"] for f in luz}
+    parejas = [p for p in PAREJAS_LUZ if p[0] in presentes and p[1] in presentes]
+    if not parejas:
+        return []
+    f3 = lambda x: "–" if x != x else "%.3f" % x
+    posiciones = len({f["luz"] for f in luz})
+    vistas = len({(f["tipo"], f["elevacion"], f["azimut"]) for f in luz})
+
+    def medias(t):
+        filas = [f for f in luz if f["tecnica"] == t]
+        comun = [float(f["error_rms_comun"]) for f in filas if float(f["iou"]) > 0]
+        return media([float(f["iou"]) for f in filas]), media(comun), max(comun or [float("nan")])
+
+    def mejor_luz(t):
+        """The lowest of the light positions' mean RMS where both cover: for a pre-lit row, the
+        position nearest the light its pictures were baked under."""
+        por_luz = defaultdict(list)
+        for f in luz:
+            if f["tecnica"] == t and float(f["iou"]) > 0:
+                por_luz[f["luz"]].append(float(f["error_rms_comun"]))
+        return min((media(v) for v in por_luz.values()), default=float("nan"))
+
+    md = ["## Relit impostors under a moving light\n"]
+    md.append(
+        "Pre-lit pictures keep the light they were baked under; the relit rows are baked as "
+        "albedo and normals and lit again per texel by the scene's light (`Reiluminado`, the "
+        "DOT3 combiner). Each pre-lit row beside its relit one, under %d positions of the light "
+        "circling 45 degrees up, from %d orbit views (three kinds, elevations 0, 30, 60, four "
+        "azimuths). The colour is compared where both the truth and the row cover a pixel, so "
+        "that it measures the light and not the silhouette. The goals: the relit row's RMS at "
+        "most %s of the pre-lit row's, and its processor time at most %s times the pre-lit "
+        "row's.\n" % (posiciones, vistas, RAZON_RMS_LUZ, RAZON_COSTE_LUZ))
+    filas = []
+    for pre, re_ in parejas:
+        iou_p, rms_p, peor_p = medias(pre)
+        iou_r, rms_r, peor_r = medias(re_)
+        razon = rms_r / rms_p if rms_p > 0 else float("nan")
+        if razon <= RAZON_RMS_LUZ:
+            veredicto = "met, by %s (RMS %s under the goal %s)" % (
+                f3(RAZON_RMS_LUZ - razon), f3(RAZON_RMS_LUZ * rms_p - rms_r), f3(RAZON_RMS_LUZ * rms_p))
+        else:
+            veredicto = "not met, by %s (RMS %s over the goal %s)" % (
+                f3(razon - RAZON_RMS_LUZ), f3(rms_r - RAZON_RMS_LUZ * rms_p), f3(RAZON_RMS_LUZ * rms_p))
+        filas.append(["%s against %s (%s)" % (re_, pre, QUE_REILUMINA.get(re_, "relit")),
+                      f3(iou_p), f3(iou_r), f3(rms_p), f3(rms_r), f3(peor_r), f3(razon), veredicto,
+                      f3(mejor_luz(pre))])
+    md.append(tabla(["relit against pre-lit", "IoU pre-lit", "IoU relit", "RMS where both cover, "
+                     "pre-lit", "relit", "relit, worst view", "ratio", "goal: ratio at most %s"
+                     % RAZON_RMS_LUZ, "pre-lit at its best light position"], filas) + "\n")
+    md.append(
+        "\nThe last column is the pre-lit row's RMS at the light position where it does best, "
+        "the one nearest the light its pictures were baked under: there the pre-lit picture's "
+        "light is right, and what is left is where a flat picture's texels differ from the true "
+        "crown's at the same pixel (the leaves' parallax, the filtering, the specular part of the "
+        "trees' material, which the relit drawing leaves out). A relit row that follows the light "
+        "keeps about that error at every position, so its RMS cannot fall far below that column, "
+        "and the goal of half the pre-lit mean lies below it wherever the column is above half "
+        "the pre-lit mean.\n")
+    if campos:
+        filas = []
+        for pre, re_ in parejas:
+            for a in campos:
+                if (pre, a) not in ms or (re_, a) not in ms:
+                    continue
+                razon = ms[(re_, a)] / ms[(pre, a)]
+                if razon <= RAZON_COSTE_LUZ:
+                    veredicto = "met, by %.2f" % (RAZON_COSTE_LUZ - razon)
+                elif carga.ocupada():
+                    veredicto = "%s; %.2f over the goal as measured" % (
+                        carga_maquina.no_medido(carga), razon - RAZON_COSTE_LUZ)
+                else:
+                    veredicto = "not met, by %.2f" % (razon - RAZON_COSTE_LUZ)
+                filas.append([re_, pre, a, "%.1f" % ms[(pre, a)], "%.1f" % ms[(re_, a)],
+                              "%.2f" % razon, veredicto])
+        md.append("\nCost under the fixed light, processor ms a frame, the least of the rounds:\n")
+        md.append(tabla(["relit", "pre-lit", "trees", "pre-lit ms", "relit ms", "ratio",
+                         "goal: ratio at most %s" % RAZON_COSTE_LUZ], filas) + "\n")
+        md.append("\n%s\n" % carga.texto())
+    if ("O12m", "O12rm") in parejas:
+        md.append(
+            "\nThe relit blend lights the blend of the three cells' normals, which the atlas "
+            "keeps in the model's frame so that one light serves all three; the DOT3 being "
+            "linear, that is the blend of the three relit cells but where one of them faces away "
+            "from the light (the clamp at 0). Its albedo is the heaviest cell's: the fixed "
+            "pipeline carries one running colour from unit to unit, which cannot hold the "
+            "blended albedo and the light's term at once.\n")
+    return md
+
+
 def cpu():
     try:
         with open("/proc/cpuinfo") as f:
@@ -634,6 +752,7 @@ def main():
     dinamicas = lee_tsv(ruta_dinamicas) if os.path.exists(ruta_dinamicas) else []
     md += objetivos(medidas, total, por_grupo, por_elevacion, elevaciones, tiempos, campos,
                     dinamicas)
+    md += seccion_luz(figuras, carga_maquina.lee_cargas(figuras))
 
     fina, puntuacion = fina_por_alto(todas)
     alto_real = {}

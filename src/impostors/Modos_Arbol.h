@@ -8,15 +8,23 @@
 // t_dibujo_arbol, so the demonstration's scene, the laboratory and any program of its own draw
 // the same ways with their own squares, pictures and lights.
 //
+// Optionally every way is drawn relit (Reiluminado.h): given a c_reiluminado and the normal
+// pictures baked beside the side and top pictures (the baker's con_normales, whose albedo then
+// takes the place of the lit pictures), each square is lit again per texel by that object's
+// light, sent in the square's own frame. Without it, null by default, a way draws exactly as it
+// always has.
+//
 // The eight ways are the demonstration's, in its order; each has its caption (the name written on
 // screen, single-byte ISO-8859-1, whose first word is the way's short name, "C0" to "C7"), a line
 // of description and what it costs. Trees of a field stand on a square grid, whose places
 // Posicion_En_Campo gives.
 //
-// Needs: OpenGL 1.x and a current context, the impostor transforms, the texture object.
+// Needs: OpenGL 1.x and a current context, the impostor transforms, the texture object; OpenGL
+// 1.3 for the relit drawing (Reiluminado.h says what it does without it).
 #ifndef MODOS_ARBOL_H
 #define MODOS_ARBOL_H
 
+class c_reiluminado;
 class c_textura_2D;
 
 // Number of ways of drawing a tree.
@@ -32,6 +40,14 @@ struct t_dibujo_arbol {
     // The point the ways facing a point turn to (C6 and C7), as Impostor_Esferico(p) and
     // Impostor_Cilindrico(p) read it: the demonstration gives its light's position.
     float* punto = nullptr;
+    // The relit drawing, off when null. With it, lado and arriba hold the pictures' albedo and
+    // lado_normales and arriba_normales their normals in the pictures' frames (x to the
+    // picture's right, y up, z out of its front); the square's material and the scene's
+    // lighting are then not used. A picture without its normals is drawn as without the relit
+    // drawing, with a line on standard error.
+    c_reiluminado* reiluminado = nullptr;
+    c_textura_2D* lado_normales = nullptr;
+    c_textura_2D* arriba_normales = nullptr;
 };
 
 // The four corners of the unit square that t_dibujo_arbol::cuadrado holds, each with its texture

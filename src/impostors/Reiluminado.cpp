@@ -124,9 +124,20 @@ static void Etapa(int unidad, unsigned int id, GLenum funcion, GLenum fuente0, G
     glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
 }
 
+// The diffuse part as grey, the light's ambient part plus the scene's, each at most 1.
+void c_reiluminado::lee_luz() {
+    const GLenum luz = static_cast<GLenum>(id_luz);
+    float d[4], a[4], modelo[4];
+    glGetLightfv(luz, GL_DIFFUSE, d);
+    glGetLightfv(luz, GL_AMBIENT, a);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, modelo);
+    difusa = std::min(1.0f, std::max(0.0f, (d[0] + d[1] + d[2]) / 3.0f));
+    for (int c = 0; c < 3; c++)
+        ambiente[c] = std::min(1.0f, std::max(0.0f, a[c] + modelo[c]));
+}
+
 // The light's colours read from OpenGL, then the stages; unit 0 left active.
 void c_reiluminado::activa() {
-    const GLenum luz = static_cast<GLenum>(id_luz);
     if (!disponible) {
         // Today's drawing of a picture: the square lit by the scene, the picture modulating it.
         glActiveTexture(GL_TEXTURE0);
@@ -134,17 +145,13 @@ void c_reiluminado::activa() {
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     } else {
-        float d[4], a[4], modelo[4];
-        glGetLightfv(luz, GL_DIFFUSE, d);
-        glGetLightfv(luz, GL_AMBIENT, a);
-        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, modelo);
-        difusa = std::min(1.0f, std::max(0.0f, (d[0] + d[1] + d[2]) / 3.0f));
-        for (int c = 0; c < 3; c++)
-            ambiente[c] = std::min(1.0f, std::max(0.0f, a[c] + modelo[c]));
+        lee_luz();
         // Units 2 and 1 first, so that unit 0 is the active one when drawing starts.
         Etapa(2, id_albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
         Etapa(1, id_blanco, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
+        // Its texel's centre once, so that no coordinate is sent to it per vertex.
+        glMultiTexCoord4f(GL_TEXTURE1, 0.5f, 0.5f, 0.0f, 1.0f);
         // The light comes in as unit 0's constant colour: lighting may stay as it is (switching
         // it per picture would change the pipeline's state for every tree).
         Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
@@ -171,8 +178,34 @@ void c_reiluminado::desactiva() {
 void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const float* y,
                                   const float* z) const {
     if (!disponible) return;
-    float l[3];
-    Direccion_Luz_Local(id_luz, centro, l);
+    float color[4];
+    color_luz(centro, x, y, z, color);
+    glActiveTexture(GL_TEXTURE0);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+}
+
+// The albedo on unit 2 (or on unit 0 without the combiner), the normals on unit 0.
+void c_reiluminado::cambia_imagenes() const {
+    if (!disponible) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id_albedo);
+        return;
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, id_albedo);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id_normales);
+}
+
+// The light's position is kept in eye coordinates: its direction from the centre is taken there.
+void c_reiluminado::luz_en_imagen_ojo(const float* centro, const float* x, const float* y,
+                                      const float* z) const {
+    if (!disponible) return;
+    float posicion[4], l[3];
+    glGetLightfv(static_cast<GLenum>(id_luz), GL_POSITION, posicion);
+    for (int e = 0; e < 3; e++)
+        l[e] = posicion[3] == 0.0f ? posicion[e] : posicion[e] / posicion[3] - centro[e];
+    Normaliza(l);
     const float color[4] = {0.5f + 0.5f * difusa * ProdEscalar(l, x),
                             0.5f + 0.5f * difusa * ProdEscalar(l, y),
                             0.5f + 0.5f * difusa * ProdEscalar(l, z), 1.0f};
@@ -180,12 +213,24 @@ void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const flo
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
 
-// The same coordinate on every unit in use.
+// The light's direction on the picture's axes, times the diffuse part, encoded as the normals.
+void c_reiluminado::color_luz(const float* centro, const float* x, const float* y, const float* z,
+                              float* color) const {
+    float l[3];
+    Direccion_Luz_Local(id_luz, centro, l);
+    color[0] = 0.5f + 0.5f * difusa * ProdEscalar(l, x);
+    color[1] = 0.5f + 0.5f * difusa * ProdEscalar(l, y);
+    color[2] = 0.5f + 0.5f * difusa * ProdEscalar(l, z);
+    color[3] = 1.0f;
+}
+
+// The same coordinate on the units of the normals and the albedo; unit 1's one white texel
+// reads the same wherever it is sampled, at the coordinate activa gave it.
 void c_reiluminado::coordenada(float s, float t) const {
     if (!disponible) {
         glTexCoord2f(s, t);
         return;
     }
-    for (int u = 0; u < UNIDADES; u++)
-        glMultiTexCoord2f(GL_TEXTURE0 + u, s, t);
+    glMultiTexCoord2f(GL_TEXTURE0, s, t);
+    glMultiTexCoord2f(GL_TEXTURE2, s, t);
 }

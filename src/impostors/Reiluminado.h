@@ -55,15 +55,31 @@ class c_reiluminado {
     // test; lighting is not touched (the pictures do not use it). Without the combiner, the
     // albedo on unit 0, modulated by the lit square.
     void activa();
+    // Reads the light's colours alone into difusa and ambiente, as activa does first: for a
+    // drawing that sets its own units and takes the light's colour from color_luz.
+    void lee_luz();
     // Switches off the units and the alpha test that activa switched on; unit 0 is left active.
     void desactiva();
+    // Between activa and desactiva, after id_albedo and id_normales were changed: binds the new
+    // pictures on their units, the stages and the light's colours kept (a way whose squares show
+    // two pictures switches so, at a small part of a desactiva and an activa). Unit 0 active.
+    void cambia_imagenes() const;
 
     // Sends, as unit 0's constant colour, the direction towards the light at the local point
     // centro, in the frame of a picture whose right, up and towards-the-eye axes are x, y and z
     // (unit vectors in the local coordinates of the current model-view matrix).
     void luz_en_imagen(const float* centro, const float* x, const float* y, const float* z) const;
+    // The same for a picture whose centre and axes (unit, at right angles, x cross y along z)
+    // are given in eye coordinates: for one whose local frame is squashed or turned flat onto
+    // the screen.
+    void luz_en_imagen_ojo(const float* centro, const float* x, const float* y,
+                           const float* z) const;
+    // The colour luz_en_imagen sends, for a drawing that takes the DOT3 on another unit.
+    void color_luz(const float* centro, const float* x, const float* y, const float* z,
+                   float* color) const;
 
-    // The texture coordinate (s, t) on every unit the drawing uses, before a vertex.
+    // The texture coordinate (s, t) on every unit the drawing samples a picture on (activa
+    // sets the white texel's once), before a vertex.
     void coordenada(float s, float t) const;
 };
 

@@ -145,11 +145,21 @@ static const int LADOS_DISCO = 32;
 // out, and a coarser level spreads the coverage a little further.
 static const int MARGEN_RECORTE = 2;
 
-// The texels of the atlas's first level, RGBA, bottom row first.
-static std::vector<unsigned char> Lee_Atlas(const c_atlas_octaedrico& a) {
+// Units the relit blend draws with: the three cells' normals, the light's DOT3, the ambient
+// term, the heaviest cell's albedo.
+static const int UNIDADES_MEZCLA_REILUMINADA = 6;
+
+static const char* const AVISO_MEZCLA_REILUMINADA =
+    "Atlas Octaedrico: la mezcla reiluminada necesita las normales en el marco del modelo "
+    "(normales_modelo al hornear) y seis unidades de textura; se dibuja la celda mas cercana "
+    "reiluminada\n";
+
+// The texels of the first level of the atlas's texture id (the atlas or its normals), RGBA,
+// bottom row first.
+static std::vector<unsigned char> Lee_Atlas(const c_atlas_octaedrico& a, unsigned int id) {
     const int lado = a.n * a.lado_celda;
     std::vector<unsigned char> texeles(4 * static_cast<size_t>(lado) * lado);
-    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+    glBindTexture(GL_TEXTURE_2D, id);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
@@ -248,6 +258,47 @@ static void Reserva_Textura(unsigned int id, int lado) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// The axes of the picture of cell (i, j): z towards the eye along the cell's direction, y the
+// vertical across it, x to the picture's right, as the baker frames them.
+static void Ejes_Celda(int i, int j, int n, float* x, float* y, float* z) {
+    Centro_Celda_Octaedrica(i, j, n, z);
+    Arriba_Vista(z, y);
+    ProdVectorial(y, z, x);
+}
+
+// Every cell's normals turned from its picture's frame into the model's, n = nx x + ny y + nz z,
+// still encoded 0.5 + 0.5 n; the coverage in alpha is kept.
+static void Normales_A_Modelo(c_atlas_octaedrico& a) {
+    std::vector<unsigned char> texeles = Lee_Atlas(a, a.id_normales);
+    const int lado = a.n * a.lado_celda;
+    for (int i = 0; i < a.n; i++) {
+        for (int j = 0; j < a.n; j++) {
+            float ejes[3][3];
+            Ejes_Celda(i, j, a.n, ejes[0], ejes[1], ejes[2]);
+            for (int y = 0; y < a.lado_celda; y++) {
+                for (int x = 0; x < a.lado_celda; x++) {
+                    unsigned char* t = &texeles[(static_cast<size_t>(j * a.lado_celda + y) * lado +
+                                                 i * a.lado_celda + x) *
+                                                4];
+                    float m[3] = {0.0f, 0.0f, 0.0f};
+                    for (int c = 0; c < 3; c++)
+                        for (int e = 0; e < 3; e++)
+                            m[e] += (t[c] / 127.5f - 1.0f) * ejes[c][e];
+                    for (int e = 0; e < 3; e++)
+                        t[e] = static_cast<unsigned char>(
+                            std::lround(std::min(255.0f, std::max(0.0f, 127.5f + 127.5f * m[e]))));
+                }
+            }
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, a.id_normales);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lado, lado, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPopClientAttrib();
+}
+
 // Sizes the texture (and the normal atlas), then has every cell baked into its place.
 bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
     // A size the driver refuses would leave the texture empty without a word.
@@ -272,9 +323,10 @@ bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
                 return false;
         }
     }
+    if (con_normales && normales_modelo) Normales_A_Modelo(*this);
     recortes.clear();
     if (!mipmaps && !recorte) return true;
-    const std::vector<unsigned char> texeles = Lee_Atlas(*this);
+    const std::vector<unsigned char> texeles = Lee_Atlas(*this, id_textura);
     if (recorte) Recorta_Celdas(*this, texeles);
     if (mipmaps) Crea_Mipmaps(*this, texeles);
     return true;
@@ -311,6 +363,78 @@ static void Prepara_Unidad(int u, unsigned int id_textura) {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
 }
 
+// Whether the atlas is drawn as the relit blend: asked for, and possible (says once when not).
+static bool Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
+    static bool avisado = false;
+    static GLint unidades = 0;
+    if (!a.reiluminado || !a.mezcla || a.reiluminacion == nullptr || !a.reiluminacion->disponible)
+        return false;
+    if (unidades == 0) glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
+    if (a.normales_modelo && unidades >= UNIDADES_MEZCLA_REILUMINADA) return true;
+    if (!avisado) {
+        fputs(AVISO_MEZCLA_REILUMINADA, stderr);
+        fflush(stderr);
+        avisado = true;
+    }
+    return false;
+}
+
+// One stage of the relit blend on unit u with texture id: RGB and alpha each a function of
+// their sources (the third, where the function takes one, read as its alpha, the weight).
+struct t_etapa_mezcla {
+    GLenum rgb, rgb0, rgb1, rgb2;
+    GLenum alfa, alfa0, alfa1, alfa2;
+};
+static void Etapa_Mezcla(int u, unsigned int id, const t_etapa_mezcla& e) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, e.rgb);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, e.alfa);
+    const GLenum fuentes[3][2] = {{e.rgb0, e.alfa0}, {e.rgb1, e.alfa1}, {e.rgb2, e.alfa2}};
+    for (int f = 0; f < 3; f++) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB + f, fuentes[f][0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB + f, f == 2 ? GL_SRC_ALPHA : GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA + f, fuentes[f][1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA + f, GL_SRC_ALPHA);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+}
+
+// The relit blend's six stages, unit 0 last: units 0 to 2 blend the three cells' normals and
+// coverage by the weights in units 1 and 2's constant alpha (set by dibuja, as for the pre-lit
+// blend), unit 3 takes the DOT3 with the light in its constant colour (dibuja), unit 4 adds the
+// ambient term, unit 5 multiplies by the heaviest cell's albedo. Units 3 and 4 read no texel of
+// their own; they sample the one white texel, the least an enabled unit can cost.
+static void Activa_Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
+    c_reiluminado& r = *a.reiluminacion;
+    r.lee_luz();
+    const t_etapa_mezcla ALBEDO = {GL_MODULATE, GL_PREVIOUS, GL_TEXTURE,  GL_CONSTANT,
+                                   GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla AMBIENTE = {GL_ADD,     GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
+                                     GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla LUZ = {GL_DOT3_RGB, GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
+                                GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla MEZCLA = {GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT,
+                                   GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla PRIMERA = {GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT,
+                                    GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT};
+    Etapa_Mezcla(5, a.id_textura, ALBEDO);
+    Etapa_Mezcla(4, r.id_blanco, AMBIENTE);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, r.ambiente);
+    Etapa_Mezcla(3, r.id_blanco, LUZ);
+    // Units 3 and 4 read their white texel at one coordinate, sent once rather than per vertex.
+    for (GLenum u : {GL_TEXTURE3, GL_TEXTURE4})
+        glMultiTexCoord4f(u, 0.5f, 0.5f, 0.0f, 1.0f);
+    Etapa_Mezcla(2, a.id_normales, MEZCLA);
+    Etapa_Mezcla(1, a.id_normales, MEZCLA);
+    Etapa_Mezcla(0, a.id_normales, PRIMERA);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glEnable(GL_ALPHA_TEST);
+}
+
 // Unit 0 last, so it is the active unit when drawing starts.
 void c_atlas_octaedrico::activa() {
     if (reiluminado) {
@@ -318,7 +442,10 @@ void c_atlas_octaedrico::activa() {
         reiluminacion->id_normales = id_normales;
         reiluminacion->id_albedo = id_textura;
         reiluminacion->id_luz = id_luz;
-        reiluminacion->activa();
+        if (Mezcla_Reiluminada(*this))
+            Activa_Mezcla_Reiluminada(*this);
+        else
+            reiluminacion->activa();
         return;
     }
     int unidades = mezcla ? 3 : 1;
@@ -330,6 +457,14 @@ void c_atlas_octaedrico::activa() {
 
 // Undoes the enables of activa, unit 0 last.
 void c_atlas_octaedrico::desactiva() {
+    if (Mezcla_Reiluminada(*this)) {
+        for (int u = UNIDADES_MEZCLA_REILUMINADA - 1; u >= 0; u--) {
+            glActiveTexture(GL_TEXTURE0 + u);
+            glDisable(GL_TEXTURE_2D);
+        }
+        glDisable(GL_ALPHA_TEST);
+        return;
+    }
     if (reiluminado) {
         if (reiluminacion != nullptr) reiluminacion->desactiva();
         return;
@@ -358,13 +493,16 @@ static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
     int i, j;
     Celda_Octaedrica(ojo, a.n, &i, &j);
     float z[3], y[3], x[3];
-    Centro_Celda_Octaedrica(i, j, a.n, z);
-    Arriba_Vista(z, y);
-    ProdVectorial(y, z, x);
+    Ejes_Celda(i, j, a.n, x, y, z);
     glPushMatrix();
     glTranslatef(a.centro[0], a.centro[1], a.centro[2]);
     const float cero[3] = {0.0f, 0.0f, 0.0f};
-    a.reiluminacion->luz_en_imagen(cero, x, y, z);
+    // Normals in the model's frame take the light on the model's axes.
+    const float modelo[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    if (a.normales_modelo)
+        a.reiluminacion->luz_en_imagen(cero, modelo[0], modelo[1], modelo[2]);
+    else
+        a.reiluminacion->luz_en_imagen(cero, x, y, z);
     Impostor_Vista(cero, y);
     float s0, t0, s1, t1;
     Coordenadas_Celda(a, i, j, 0.0f, -1.0f, -1.0f, &s0, &t0);
@@ -422,7 +560,8 @@ void c_atlas_octaedrico::dibuja() {
     float ojo[3];
     Ojo_Local(ojo);
     const float v[3] = {ojo[0] - centro[0], ojo[1] - centro[1], ojo[2] - centro[2]};
-    if (reiluminado && reiluminacion != nullptr) {
+    const bool mezcla_reiluminada = Mezcla_Reiluminada(*this);
+    if (reiluminado && reiluminacion != nullptr && !mezcla_reiluminada) {
         Dibuja_Reiluminado(*this, v);
         return;
     }
@@ -444,6 +583,14 @@ void c_atlas_octaedrico::dibuja() {
     float modelo[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
     const float cero[3] = {0.0f, 0.0f, 0.0f};
+    if (mezcla_reiluminada) {
+        // The light on the model's axes, where the blended normals are, into unit 3's DOT3.
+        const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+        float luz[4];
+        reiluminacion->color_luz(cero, x, y, z, luz);
+        glActiveTexture(GL_TEXTURE3);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, luz);
+    }
     Impostor_Vista(cero, arriba[0]);
     const bool recortado = recortes.size() == 4 * static_cast<size_t>(n) * n;
     if (!mezcla) {
@@ -488,6 +635,9 @@ void c_atlas_octaedrico::dibuja() {
             float s, t;
             Coordenadas_Celda(*this, m.i[k], m.j[k], giro[k], x, y, &s, &t);
             glMultiTexCoord2f(GL_TEXTURE0 + k, s, t);
+            // The heaviest cell's albedo, on the relit blend's last unit.
+            if (k == 0 && mezcla_reiluminada)
+                glMultiTexCoord2f(GL_TEXTURE0 + UNIDADES_MEZCLA_REILUMINADA - 1, s, t);
         }
         glVertex3f(medio_lado * x, medio_lado * y, 0.0f);
     }

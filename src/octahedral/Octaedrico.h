@@ -19,12 +19,19 @@
 // Optionally (con_normales) the atlas is baked as the model's albedo with a normal atlas of the
 // same layout beside it (id_normales), and drawn lit again per texel by the scene's light
 // (reiluminado, Reiluminado.h): the light then moves over the impostor as it does over the model.
+// Relit and blended, the three cells' normals are blended as the pre-lit blend blends colour and
+// lit by the one light, which needs them in one frame: the model's (normales_modelo, turned so
+// when baked). Lighting the blended normal is blending the three cells' relit normals, the DOT3
+// being linear, except where one of them faces away from the light and the other two do not
+// (the clamp at 0); the albedo is the heaviest cell's, since the fixed pipeline's one running
+// value cannot carry the blended albedo and the light's term at once. Six texture units.
 //
 // Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
 // names are made in the constructor and deleted in the destructor).
 //
-// Needs: OpenGL 1.3 (multitexture and texture combiners, for the blend) and a current context for
-// the atlas and the drawing; the mapping needs neither.
+// Needs: OpenGL 1.3 (multitexture and texture combiners, for the blend; six units for the relit
+// blend, the nearest relit cell drawn with fewer) and a current context for the atlas and the
+// drawing; the mapping needs neither.
 #ifndef OCTAEDRICO_H
 #define OCTAEDRICO_H
 
@@ -89,7 +96,9 @@ class c_atlas_octaedrico {
     bool con_normales;
     unsigned int id_normales;
     // Draw lit per texel by light id_luz (GL_LIGHT0 by default) from the normal atlas: the
-    // nearest cell, mezcla not used. Needs an atlas baked con_normales.
+    // nearest cell, or with mezcla the three nearest blended when the normals are in the model's
+    // frame (normales_modelo; without it the nearest cell, with a line on standard error). Needs
+    // an atlas baked con_normales.
     bool reiluminado;
     unsigned int id_luz;
     c_reiluminado* reiluminacion; // the combiner set-up, made on the first relit activa
@@ -99,6 +108,9 @@ class c_atlas_octaedrico {
     // picture covers something, which a forest pays for in fill.
     bool mipmaps = false;
     bool recorte = false;
+    // With con_normales: every cell's normals turned from its picture's frame into the model's
+    // when baked, what the relit blend needs; the nearest relit cell takes either.
+    bool normales_modelo = false;
     // After hornea with recorte: per cell (i * n + j), the covered rectangle x0, y0, x1, y1 in
     // the cell's square (-1 to 1 each way); empty without it.
     std::vector<float> recortes;

@@ -38,8 +38,8 @@ static std::string Ejecuta_Visor(int pulsaciones, bool luz = false) {
 
 // Rows of the viewer: the true trees, the eight ways, the octahedral atlases of 8, 12 and 16
 // (nearest and blended), the five better atlases, the dynamic impostors at 2, 5 and 10 degrees,
-// the relit atlas of 12.
-static const int FILAS_VISOR = 24, FILA_O8 = 9, FILA_D5 = 21, FILA_O12R = 23;
+// the relit atlas of 12 (nearest cell and blend of three), the relit crossed squares of C2.
+static const int FILAS_VISOR = 26, FILA_O8 = 9, FILA_D5 = 21, FILA_O12R = 23;
 
 TEST(Visor, StartsSwitchesTechniqueOnItsKeyAndQuitsWithStatusZero) {
     const std::string verdad = Ejecuta_Visor(0);

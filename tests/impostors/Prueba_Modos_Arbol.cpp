@@ -1,7 +1,10 @@
 // The ways of drawing a tree: what each shows from the front, from the side and from above, which
-// picture it draws last, how many squares it sends, and the places of a field's trees.
+// picture it draws last, how many squares it sends, how each answers the light when drawn relit
+// and draws as before without it, and the places of a field's trees.
+#include "Error_Estandar.h"
 #include "Modos_Arbol.h"
 #include "Pruebas_GL.h"
+#include "Reiluminado.h"
 #include "Texturas_2D.h"
 
 #include <GL/gl.h>
@@ -46,8 +49,11 @@ class Modos_Arbol : public ::testing::Test {
         glLoadIdentity();
         lado = new c_textura_2D;
         arriba = new c_textura_2D;
+        normales = new c_textura_2D;
         Color_Liso(*lado, 255, 0, 0);
         Color_Liso(*arriba, 0, 0, 255);
+        // Every texel's normal straight out of the picture's front, 0.5 + 0.5 (0, 0, 1).
+        Color_Liso(*normales, 128, 128, 255);
         cuadrado = glGenLists(1);
         glNewList(cuadrado, GL_COMPILE);
         glBegin(GL_QUADS);
@@ -61,6 +67,7 @@ class Modos_Arbol : public ::testing::Test {
     }
     void TearDown() override {
         glDeleteLists(cuadrado, 1);
+        delete normales;
         delete arriba;
         delete lado;
         glLoadIdentity();
@@ -96,8 +103,22 @@ class Modos_Arbol : public ::testing::Test {
 
     c_textura_2D* lado = nullptr;
     c_textura_2D* arriba = nullptr;
+    c_textura_2D* normales = nullptr;
     unsigned int cuadrado = 0;
     t_dibujo_arbol dibujo;
+};
+
+// What each way shows at eye-space (0.5, 0.5) from the three views (front, right, above), as
+// EachWayShowsItsPicturesFromTheThreeViews probes it.
+static const int MUESTRA_MODO[NUMERO_MODOS][VISTAS] = {
+    {LADO, FONDO, FONDO}, // C0
+    {LADO, LADO, FONDO},  // C1
+    {LADO, LADO, ARRIBA}, // C2
+    {LADO, LADO, LADO},   // C3
+    {LADO, LADO, FONDO},  // C4
+    {LADO, LADO, ARRIBA}, // C5
+    {FONDO, LADO, FONDO}, // C6
+    {FONDO, LADO, FONDO}, // C7
 };
 
 //----------------------------------------------------------------------------------------------
@@ -110,21 +131,11 @@ class Modos_Arbol : public ::testing::Test {
 // on; from the right the fixed XY square is edge-on and the rest face the viewer; from above only
 // the screen-aligned square and the top views show, the fixed and upright squares being edge-on.
 TEST_F(Modos_Arbol, EachWayShowsItsPicturesFromTheThreeViews) {
-    const int esperado[NUMERO_MODOS][VISTAS] = {
-        {LADO, FONDO, FONDO}, // C0
-        {LADO, LADO, FONDO},  // C1
-        {LADO, LADO, ARRIBA}, // C2
-        {LADO, LADO, LADO},   // C3
-        {LADO, LADO, FONDO},  // C4
-        {LADO, LADO, ARRIBA}, // C5
-        {FONDO, LADO, FONDO}, // C6
-        {FONDO, LADO, FONDO}, // C7
-    };
     for (int modo = 0; modo < NUMERO_MODOS; modo++) {
         for (int vista = 0; vista < VISTAS; vista++) {
             SCOPED_TRACE(std::string(LEYENDAS_MODO[modo]) + ", " + NOMBRES_VISTA[vista]);
             Dibuja(modo, vista);
-            EXPECT_TRUE(Muestra(0.5f, 0.5f, esperado[modo][vista]));
+            EXPECT_TRUE(Muestra(0.5f, 0.5f, MUESTRA_MODO[modo][vista]));
             EXPECT_TRUE(Muestra(1.5f, 1.5f, FONDO));
             // The way leaves texturing off for whatever the caller draws next.
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -177,6 +188,120 @@ TEST_F(Modos_Arbol, TableCountsTheSquaresAndTopViewsEachWayDraws) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &ultima);
         const c_textura_2D* esperada = MODOS_ARBOL[modo].con_arriba ? arriba : lado;
         EXPECT_EQ(static_cast<GLint>(esperada->id_textura), ultima);
+    }
+}
+
+// Drawn relit, every square of every way is lit by the light sent in its own frame: pictures
+// whose normals all point out of their front, lit from the eye, show the albedo in full (a square
+// seen from behind too: the picture then shows the far side, facing the eye), and lit from the
+// eye's right, across every square the eye sees face on, the ambient part alone. Probed where
+// each view shows a picture.
+TEST_F(Modos_Arbol, RelitWaysAnswerTheLightInEverySquaresFrame) {
+    struct t_caso {
+        const char* luz;
+        float direccion[3]; // towards the light, eye coordinates
+        float brillo;       // ambient 0.2 plus the diffuse 0.8 times the cosine
+    };
+    const t_caso casos[] = {{"from the eye", {0, 0, 1}, 1.0f}, {"across", {1, 0, 0}, 0.2f}};
+    c_reiluminado reiluminado;
+    ASSERT_TRUE(reiluminado.disponible) << "Mesa has the DOT3 combiner";
+    dibujo.lado_normales = dibujo.arriba_normales = normales;
+    dibujo.reiluminado = &reiluminado;
+    const float ambiente[4] = {0.2f, 0.2f, 0.2f, 1.0f}, difusa[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    for (const t_caso& c : casos) {
+        Solo_Una_Luz(GL_LIGHT0, ambiente, difusa);
+        glDisable(GL_LIGHTING); // the relit drawing does not use it
+        glLoadIdentity();
+        const float posicion[4] = {c.direccion[0], c.direccion[1], c.direccion[2], 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, posicion);
+        for (int modo = 0; modo < NUMERO_MODOS; modo++) {
+            for (int vista = 0; vista < VISTAS; vista++) {
+                const int que = MUESTRA_MODO[modo][vista];
+                if (que == FONDO) continue;
+                SCOPED_TRACE(std::string(LEYENDAS_MODO[modo]) + ", " + NOMBRES_VISTA[vista] +
+                             ", light " + c.luz);
+                Dibuja(modo, vista);
+                const int nivel = static_cast<int>(255.0f * c.brillo + 0.5f);
+                const int px = LADO_VISTA / 2 + LADO_VISTA / 8, py = px;
+                EXPECT_TRUE(
+                    Pixel_Cerca(px, py, que == LADO ? nivel : 0, 0, que == ARRIBA ? nivel : 0));
+                EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+            }
+        }
+    }
+}
+
+// A relit way given no normals for one of its pictures draws that picture as without the relit
+// drawing, the other one relit, and says once on standard error what is missing: C2 with the
+// side's normals alone, from above (the top picture as it is) and from the front (the side lit
+// from the eye's right, its ambient part alone).
+TEST_F(Modos_Arbol, ARelitPictureWithoutNormalsIsDrawnAsItIsAndSaysSo) {
+    c_reiluminado reiluminado;
+    const float ambiente[4] = {0.2f, 0.2f, 0.2f, 1.0f}, difusa[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    Solo_Una_Luz(GL_LIGHT0, ambiente, difusa);
+    glDisable(GL_LIGHTING);
+    glLoadIdentity();
+    const float derecha[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, derecha);
+    dibujo.lado_normales = normales;
+    dibujo.reiluminado = &reiluminado;
+    c_error_estandar error;
+    Dibuja(2, ENCIMA);
+    EXPECT_TRUE(Muestra(0.5f, 0.5f, ARRIBA));
+    Dibuja(2, FRENTE);
+    EXPECT_TRUE(
+        Pixel_Cerca(LADO_VISTA / 2 + LADO_VISTA / 8, LADO_VISTA / 2 + LADO_VISTA / 8, 51, 0, 0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    const std::string dicho = error.texto();
+    EXPECT_NE(std::string::npos, dicho.find("sin la imagen de normales")) << dicho;
+}
+
+// The ways drawn without the relit drawing, before and after drawing relit and with normal
+// pictures given but no c_reiluminado, read back the same to the last bit: the relit drawing
+// leaves no state behind that changes them, and a caller that does not ask for it draws as ever.
+TEST_F(Modos_Arbol, WithoutTheRelitDrawingEveryWayDrawsAsBefore) {
+    c_reiluminado reiluminado;
+    const float ambiente[4] = {0.2f, 0.2f, 0.2f, 1.0f}, difusa[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    Solo_Una_Luz(GL_LIGHT0, ambiente, difusa);
+    // Lit squares, as the demonstration draws them: its material and the light count.
+    glNewList(cuadrado, GL_COMPILE);
+    const float material[4] = {0.9f, 0.6f, 0.3f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+    glBegin(GL_QUADS);
+    Esquinas_Cuadrado();
+    glEnd();
+    glEndList();
+    struct t_caso {
+        const char* que;
+        bool normales, reiluminado_antes;
+    };
+    const t_caso casos[] = {{"normal pictures given, no relit drawing", true, false},
+                            {"after a relit drawing", false, true}};
+    for (int modo = 0; modo < NUMERO_MODOS; modo++) {
+        for (int vista = 0; vista < VISTAS; vista++) {
+            dibujo.lado_normales = dibujo.arriba_normales = nullptr;
+            dibujo.reiluminado = nullptr;
+            Dibuja(modo, vista);
+            const std::vector<unsigned char> antes = Lee_Rectangulo(LADO_VISTA, LADO_VISTA);
+            for (const t_caso& c : casos) {
+                SCOPED_TRACE(std::string(LEYENDAS_MODO[modo]) + ", " + NOMBRES_VISTA[vista] + ", " +
+                             c.que);
+                if (c.reiluminado_antes) {
+                    dibujo.lado_normales = dibujo.arriba_normales = normales;
+                    dibujo.reiluminado = &reiluminado;
+                    Dibuja(modo, vista);
+                    dibujo.reiluminado = nullptr;
+                }
+                dibujo.lado_normales = dibujo.arriba_normales = c.normales ? normales : nullptr;
+                Dibuja(modo, vista);
+                const std::vector<unsigned char> despues = Lee_Rectangulo(LADO_VISTA, LADO_VISTA);
+                size_t distintos = 0, primero = 0;
+                for (size_t i = 0; i < antes.size(); i++)
+                    if (antes[i] != despues[i] && distintos++ == 0) primero = i / 4;
+                EXPECT_EQ(0u, distintos) << "first at pixel (" << primero % LADO_VISTA << ", "
+                                         << primero / LADO_VISTA << ")";
+            }
+        }
     }
 }
 

@@ -1,11 +1,16 @@
 // Pictures lit again by their baked normals: a sphere baked as albedo and normals, drawn relit
 // under lights from several sides, is lit where the light falls and matches OpenGL's own lighting
-// of the sphere; the octahedral atlas's normal atlas lights the impostor from the scene's light.
+// of the sphere; the crossed squares of C2 drawn relit are lit where the light falls from every
+// side they are seen from; the octahedral atlas's normal atlas lights the impostor from the
+// scene's light, nearest cell or three blended.
+#include "Error_Estandar.h"
 #include "Horneado.h"
 #include "Impostores.h"
+#include "Modos_Arbol.h"
 #include "Octaedrico.h"
 #include "Pruebas_GL.h"
 #include "Reiluminado.h"
+#include "Texturas_2D.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -106,11 +111,7 @@ static void Dibuja_Reiluminada(unsigned int albedo, unsigned int normales) {
 
 // The viewport read back, RGBA.
 static std::vector<unsigned char> Lee_Vista() {
-    std::vector<unsigned char> p(LADO * LADO * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, LADO, LADO, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return p;
+    return Lee_Rectangulo(LADO, LADO);
 }
 
 // The sphere's normal at pixel (x, y) of the viewport, towards the eye; false off the sphere.
@@ -131,6 +132,35 @@ static bool Normal_Esfera(int x, int y, float* n) {
 static const float LUCES[4][3] = {
     {-0.8f, 0.1f, 0.6f}, {0.5f, 0.6f, 0.62f}, {0.1f, -0.75f, 0.65f}, {0.9f, -0.2f, 0.4f}};
 
+// Whether the brightest pixels of the sphere in the viewport (within 3 levels of red of the
+// brightest) face the light l, eye coordinates, within 20 degrees, and the brightest is lit.
+static ::testing::AssertionResult Mas_Brillantes_Hacia(const std::vector<unsigned char>& p,
+                                                       const float* l) {
+    int maximo = 0;
+    for (int y = 0; y < LADO; y++)
+        for (int x = 0; x < LADO; x++) {
+            float n[3];
+            if (Normal_Esfera(x, y, n)) maximo = std::max<int>(maximo, p[(y * LADO + x) * 4]);
+        }
+    float media[3] = {0, 0, 0};
+    int cuenta = 0;
+    for (int y = 0; y < LADO; y++)
+        for (int x = 0; x < LADO; x++) {
+            float n[3];
+            if (!Normal_Esfera(x, y, n) || p[(y * LADO + x) * 4] + 3 < maximo) continue;
+            for (int e = 0; e < 3; e++)
+                media[e] += n[e];
+            cuenta++;
+        }
+    Normaliza(media);
+    const float grados = std::acos(std::min(1.0f, ProdEscalar(media, l))) * 57.29578f;
+    if (cuenta > 0 && grados < 20.0f && maximo > 200) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "light towards (" << l[0] << ", " << l[1] << ", " << l[2] << "): the " << cuenta
+           << " brightest texels (red " << maximo << ", above 200 expected) face (" << media[0]
+           << ", " << media[1] << ", " << media[2] << "), " << grados << " degrees off";
+}
+
 TEST_F(Reiluminado, BrightestTexelsFaceTheLightFromEachOfFourSides) {
     for (const float* luz : LUCES) {
         float l[3] = {luz[0], luz[1], luz[2]};
@@ -138,32 +168,71 @@ TEST_F(Reiluminado, BrightestTexelsFaceTheLightFromEachOfFourSides) {
         Pon_Luz(l, 0.1f, 1.0f);
         Prepara_Vista();
         Dibuja_Reiluminada(ids[0], ids[1]);
-        const std::vector<unsigned char> p = Lee_Vista();
-        // The brightest texels of the sphere: within 3 levels of the brightest of all.
-        int maximo = 0;
-        for (int y = 0; y < LADO; y++)
-            for (int x = 0; x < LADO; x++) {
-                float n[3];
-                if (Normal_Esfera(x, y, n)) maximo = std::max<int>(maximo, p[(y * LADO + x) * 4]);
-            }
-        float media[3] = {0, 0, 0};
-        int cuenta = 0;
-        for (int y = 0; y < LADO; y++)
-            for (int x = 0; x < LADO; x++) {
-                float n[3];
-                if (!Normal_Esfera(x, y, n) || p[(y * LADO + x) * 4] + 3 < maximo) continue;
-                for (int e = 0; e < 3; e++)
-                    media[e] += n[e];
-                cuenta++;
-            }
-        ASSERT_GT(cuenta, 0);
-        Normaliza(media);
-        const float grados = std::acos(std::min(1.0f, ProdEscalar(media, l))) * 57.29578f;
-        EXPECT_LT(grados, 20.0f) << "light towards (" << l[0] << ", " << l[1] << ", " << l[2]
-                                 << "): the " << cuenta << " brightest texels face (" << media[0]
-                                 << ", " << media[1] << ", " << media[2] << ")";
-        EXPECT_GT(maximo, 200) << "the lit side is lit";
+        EXPECT_TRUE(Mas_Brillantes_Hacia(Lee_Vista(), l));
     }
+}
+
+TEST_F(Reiluminado, RelitCrossedSquaresFaceTheLightFromEverySideTheyShow) {
+    // The sphere's side picture (from +z, up +y) and top picture (from +y, up +x, as C2 lays its
+    // top square), as albedo and normals, drawn through the crossed squares with the top view
+    // (C2) relit. Seen along each of its squares, the one square facing the eye shows the whole
+    // sphere and the other two are edge-on: from the front the XY square, from either side the
+    // ZY square (its back from +x, where the light must be turned through its plane), from above
+    // the top square. Each view under the four lights, given in eye coordinates.
+    c_horneador h;
+    h.ancho = h.alto = LADO;
+    h.con_normales = true;
+    c_textura_2D albedos[2], normales[2];
+    for (int k = 0; k < 2; k++) {
+        if (k == 1) {
+            h.direccion[1] = 1.0f, h.direccion[2] = 0.0f;
+            h.arriba[0] = 1.0f, h.arriba[1] = 0.0f;
+        }
+        ASSERT_TRUE(h.hornea(esfera));
+        h.sube(albedos[k]);
+        h.sube_normales(normales[k].id_textura);
+    }
+    unsigned int cuadrado = glGenLists(1);
+    glNewList(cuadrado, GL_COMPILE);
+    glBegin(GL_QUADS);
+    Esquinas_Cuadrado();
+    glEnd();
+    glEndList();
+    c_reiluminado reiluminado;
+    t_dibujo_arbol dibujo;
+    dibujo.cuadrado = cuadrado;
+    dibujo.lado = &albedos[0];
+    dibujo.arriba = &albedos[1];
+    dibujo.lado_normales = &normales[0];
+    dibujo.arriba_normales = &normales[1];
+    dibujo.reiluminado = &reiluminado;
+    struct t_vista {
+        const char* nombre;
+        float giro[4]; // the scene's rotation under the eye looking down -z
+    };
+    const t_vista vistas[] = {{"front, the XY square", {0, 0, 1, 0}},
+                              {"from +x, the ZY square's back", {-90, 0, 1, 0}},
+                              {"from -x, the ZY square's front", {90, 0, 1, 0}},
+                              {"from above, the top square", {90, 1, 0, 0}}};
+    for (const t_vista& v : vistas) {
+        for (const float* luz : LUCES) {
+            SCOPED_TRACE(v.nombre);
+            float l[3] = {luz[0], luz[1], luz[2]};
+            Normaliza(l);
+            Pon_Luz(l, 0.1f, 1.0f);
+            Prepara_Vista();
+            // Orthographic, the square's 2 units over the viewport, deep enough for the top
+            // square 0.35 above the centre.
+            glMatrixMode(GL_PROJECTION);
+            glOrtho(-1, 1, -1, 1, -2, 2);
+            glMatrixMode(GL_MODELVIEW);
+            glRotatef(v.giro[0], v.giro[1], v.giro[2], v.giro[3]);
+            Dibuja_Modo(2, dibujo);
+            glLoadIdentity();
+            EXPECT_TRUE(Mas_Brillantes_Hacia(Lee_Vista(), l));
+        }
+    }
+    glDeleteLists(cuadrado, 1);
 }
 
 TEST_F(Reiluminado, RelitPictureMatchesOpenGLsLightingOfTheSphere) {
@@ -266,6 +335,51 @@ static std::vector<unsigned char> Dibuja_Escena(const float* eye, const float* l
     return Lee_Vista();
 }
 
+// The colour RMS (0..1) of the relit atlas against the true sphere seen from ojo under the light
+// towards l, where both cover clear of the outline by two pixels; -1 for fewer than 1000 pixels.
+static double Rms_Contra_Esfera(const float* ojo, const float* l, unsigned int esfera,
+                                c_atlas_octaedrico& atlas) {
+    const float cero[3] = {0, 0, 0};
+    Pon_Luz(cero, 0.25f, 0.8f);
+    const std::vector<unsigned char> verdad = Dibuja_Escena(ojo, l, esfera, nullptr);
+    const std::vector<unsigned char> otra = Dibuja_Escena(ojo, l, esfera, &atlas);
+    double suma = 0.0;
+    int cuenta = 0;
+    // The sphere's ambient part keeps every covered pixel above black.
+    auto cubre = [](const std::vector<unsigned char>& p, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * LADO + x) * 4;
+        return p[i] + p[i + 1] >= 20;
+    };
+    // Where both cover, clear of the outline by two pixels: at the outline the picture's
+    // filtered edge meets the sphere's polygons, which is coverage, not light.
+    for (int y = 2; y < LADO - 2; y++) {
+        for (int x = 2; x < LADO - 2; x++) {
+            if (!cubre(otra, x, y) || !cubre(verdad, x - 2, y) || !cubre(verdad, x + 2, y) ||
+                !cubre(verdad, x, y - 2) || !cubre(verdad, x, y + 2))
+                continue;
+            const size_t i = (static_cast<size_t>(y) * LADO + x) * 4;
+            for (int c = 0; c < 3; c++)
+                suma += (verdad[i + c] - otra[i + c]) * (verdad[i + c] - otra[i + c]);
+            cuenta++;
+        }
+    }
+    return cuenta > 1000 ? std::sqrt(suma / (3.0 * cuenta)) / 255.0 : -1.0;
+}
+
+// The relit atlas against the true sphere from ojo under each of the four lights: an RMS where
+// both cover below limite.
+static void Compara_Bajo_Luces(const float* ojo, unsigned int esfera, c_atlas_octaedrico& atlas,
+                               double limite) {
+    for (const float* luz : LUCES) {
+        float l[3] = {luz[0], luz[1], luz[2]};
+        Normaliza(l);
+        const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas);
+        EXPECT_GE(rms, 0.0) << "too few pixels where both cover";
+        EXPECT_LT(rms, limite) << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
+                               << "), light (" << l[0] << ", " << l[1] << ", " << l[2] << ")";
+    }
+}
+
 TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
     // A sphere looks the same from every cell, so any difference is the lighting's: the light
     // in each cell's frame, the scene's light read through the model-view matrix. The eyes stand
@@ -284,38 +398,56 @@ TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
         Centro_Celda_Octaedrica(celda_ojo[0], celda_ojo[1], 4, ojo);
         for (float& e : ojo)
             e *= 8.0f;
-        for (const float* luz : LUCES) {
-            float l[3] = {luz[0], luz[1], luz[2]};
-            Normaliza(l);
-            const float cero[3] = {0, 0, 0};
-            Pon_Luz(cero, 0.25f, 0.8f);
-            const std::vector<unsigned char> verdad = Dibuja_Escena(ojo, l, esfera, nullptr);
-            const std::vector<unsigned char> otra = Dibuja_Escena(ojo, l, esfera, &atlas);
-            double suma = 0.0;
-            int cuenta = 0;
-            // The sphere's ambient part keeps every covered pixel above black.
-            auto cubre = [](const std::vector<unsigned char>& p, int x, int y) {
-                const size_t i = (static_cast<size_t>(y) * LADO + x) * 4;
-                return p[i] + p[i + 1] >= 20;
-            };
-            // Where both cover, clear of the outline by two pixels: at the outline the picture's
-            // filtered edge meets the sphere's polygons, which is coverage, not light.
-            for (int y = 2; y < LADO - 2; y++) {
-                for (int x = 2; x < LADO - 2; x++) {
-                    if (!cubre(otra, x, y) || !cubre(verdad, x - 2, y) ||
-                        !cubre(verdad, x + 2, y) || !cubre(verdad, x, y - 2) ||
-                        !cubre(verdad, x, y + 2))
-                        continue;
-                    const size_t i = (static_cast<size_t>(y) * LADO + x) * 4;
-                    for (int c = 0; c < 3; c++)
-                        suma += (verdad[i + c] - otra[i + c]) * (verdad[i + c] - otra[i + c]);
-                    cuenta++;
-                }
-            }
-            ASSERT_GT(cuenta, 1000);
-            const double rms = std::sqrt(suma / (3.0 * cuenta)) / 255.0;
-            EXPECT_LT(rms, 0.05) << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
-                                 << "), light (" << l[0] << ", " << l[1] << ", " << l[2] << ")";
+        Compara_Bajo_Luces(ojo, esfera, atlas, 0.05);
+    }
+}
+
+TEST_F(Reiluminado, RelitBlendAndModelFrameNormalsFollowTheSceneLight) {
+    // The atlas with its normals turned into the model's frame, drawn relit, against the true
+    // sphere under the four lights. Nearest cell at cell centres: the turned normals light as the
+    // cells' own did (the same 0.05). The blend of three where the three weigh the same, a third
+    // of a cell off two centres at once: the three cells' pictures of the sphere, each turned to
+    // stand as the view does, put the same screen point at points of the sphere up to a third
+    // of the grid's step apart (about 7 degrees for 8 cells a side), and the blended normal is
+    // their mean: 0.07. Asked to blend without the turned normals, the atlas says so once and
+    // draws the nearest relit cell, as good as the nearest at a centre.
+    struct t_caso {
+        const char* nombre;
+        int n;
+        bool mezcla, normales_modelo;
+        float tercio;  // the eye's offset from a cell centre, in cells along both u and w
+        double limite; // colour RMS where both cover
+        bool aviso;    // says on standard error that the blend falls back
+    };
+    const t_caso casos[] = {
+        {"nearest cell, normals in the model's frame", 4, false, true, 0.0f, 0.05, false},
+        {"three blended, normals in the model's frame", 8, true, true, 1.0f / 3.0f, 0.07, false},
+        {"blend asked without the turned normals", 4, true, false, 0.0f, 0.05, true},
+    };
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c_atlas_octaedrico atlas(c.n, 64);
+        atlas.con_normales = true;
+        atlas.normales_modelo = c.normales_modelo;
+        c_horneador h;
+        t_celda_horneada celda = {&h, esfera, 0.0f, atlas.id_normales};
+        ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celda));
+        atlas.reiluminado = true;
+        atlas.mezcla = c.mezcla;
+        // Two eyes: one low towards +x, one higher towards -z; at a cell centre or a third of a
+        // cell off it along both axes of the grid's square.
+        const int celdas[2][2] = {{c.n - 1, c.n / 2 - 1}, {c.n / 4, c.n / 2}};
+        c_error_estandar error;
+        for (const int* celda_ojo : celdas) {
+            float ojo[3];
+            const float u = (2.0f * (celda_ojo[0] + c.tercio) + 1.0f) / c.n - 1.0f;
+            const float w = (2.0f * (celda_ojo[1] + c.tercio) + 1.0f) / c.n - 1.0f;
+            Direccion_Octaedrica(std::min(u, 1.0f), w, ojo);
+            for (float& e : ojo)
+                e *= 8.0f;
+            Compara_Bajo_Luces(ojo, esfera, atlas, c.limite);
         }
+        const std::string dicho = error.texto();
+        EXPECT_EQ(c.aviso, dicho.find("normales_modelo") != std::string::npos) << dicho;
     }
 }

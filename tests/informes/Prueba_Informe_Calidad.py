@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""The quality report's forest section on small fixtures: the goals judged on the least frame of
-each part of the path, the popping as the forest's change over the truth's, and nothing written
-for a run that did not measure the forest.
+"""The quality report's sections on small fixtures.
+
+The forest section: the goals judged on the least frame of each part of the path, the popping as
+the forest's change over the truth's, and nothing written for a run that did not measure the
+forest. The relit section: each relit row judged against its pre-lit one (colour where both
+cover, processor time), met or missed by how much; a busy machine makes a missed cost "not
+measured"; the output of a run before the relit blend and the relit crossed squares, or of one
+without the circling light, still makes a report.
 """
 import os
 import sys
@@ -10,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 
+import carga_maquina  # noqa: E402
 import informe_calidad  # noqa: E402
 
 CABECERA_FOTOGRAMAS = ("fotograma\tt\tparte\tojo_x\tojo_y\tojo_z\tk\tiou_fina\terror_rms_fina\t"
@@ -81,6 +87,119 @@ class SeccionBosque(unittest.TestCase):
     def test_a_run_without_the_forest_writes_no_section(self):
         with tempfile.TemporaryDirectory() as carpeta:
             self.assertEqual([], informe_calidad.seccion_bosque(carpeta, carpeta))
+
+
+TRANQUILA = carga_maquina.Carga([0.30, 0.5, 0.6], [1.10], [1.05, 0.9, 0.7], 2)
+OCUPADA = carga_maquina.Carga([11.2, 12.0, 11.8], [12.5], [12.9, 12.4, 11.9], 2)
+
+CABECERA_LUZ = "luz\ttipo\televacion\tazimut\ttecnica\tiou\terror_rms\terror_rms_comun\n"
+CABECERA_COSTE = "tecnica\tarboles\tms_frame\tms_cpu\n"
+
+
+def escribe(carpeta, nombre, cabecera, filas):
+    with open(os.path.join(carpeta, nombre), "w") as f:
+        f.write(cabecera)
+        for fila in filas:
+            f.write("\t".join(str(c) for c in fila) + "\n")
+
+
+def filas_luz(rms_por_tecnica):
+    """Two lights, two views; every row of a technique with the same colour error where both
+    cover, and one view where the technique covers nothing the truth does (left out)."""
+    filas = []
+    for luz in (0, 1):
+        for t, rms in rms_por_tecnica.items():
+            filas.append((luz, 0, 0, 0, t, 0.8, rms + 0.1, rms))
+            filas.append((luz, 1, 30, 90, t, 0.0, 0.5, 0.0))
+    return filas
+
+
+def seccion(luz, coste, carga=TRANQUILA):
+    with tempfile.TemporaryDirectory() as figuras:
+        if luz is not None:
+            escribe(figuras, "luz.tsv", CABECERA_LUZ, luz)
+        if coste is not None:
+            escribe(figuras, "coste_luz.tsv", CABECERA_COSTE, coste)
+        return "\n".join(informe_calidad.seccion_luz(figuras, carga))
+
+
+def fila_tabla(texto, empieza):
+    """The table row of the section that begins with the given cells."""
+    for linea in texto.splitlines():
+        if linea.startswith("| " + empieza):
+            return [c.strip() for c in linea.strip("|").split("|")]
+    raise AssertionError("no row beginning %r in:\n%s" % (empieza, texto))
+
+
+class SeccionLuz(unittest.TestCase):
+    def test_each_relit_row_is_judged_against_its_pre_lit_one(self):
+        luz = filas_luz({"O12": 0.200, "O12r": 0.080, "O12m": 0.180, "O12rm": 0.120,
+                         "C2": 0.250, "C2r": 0.125})
+        # The pre-lit atlas row right at a third light: its best light position.
+        luz.append((2, 0, 0, 0, "O12", 0.8, 0.15, 0.050))
+        luz.append((2, 0, 0, 0, "O12r", 0.8, 0.15, 0.080))
+        texto = seccion(luz, None)
+        casos = [
+            # (relit row, pre-lit, mean IoU over all views, ratio, verdict, pre-lit at its best
+            # light position)
+            ("O12r", "O12", "0.480", "0.533", "not met, by 0.033 (RMS 0.005 over the goal 0.075)",
+             "0.050"),
+            ("O12rm", "O12m", "0.400", "0.667",
+             "not met, by 0.167 (RMS 0.030 over the goal 0.090)", "0.180"),
+            ("C2r", "C2", "0.400", "0.500", "met, by 0.000 (RMS 0.000 under the goal 0.125)",
+             "0.250"),
+        ]
+        for relit, pre, iou, razon, veredicto, mejor in casos:
+            with self.subTest(relit):
+                fila = fila_tabla(texto, "%s against %s " % (relit, pre))
+                self.assertEqual(iou, fila[1])
+                self.assertEqual(iou, fila[2])
+                self.assertEqual(razon, fila[6])
+                self.assertEqual(veredicto, fila[7])
+                self.assertEqual(mejor, fila[8])
+
+    def test_cost_ratio_at_each_field_met_missed_or_not_measured_when_busy(self):
+        luz = filas_luz({"O12": 0.2, "O12r": 0.1, "C2": 0.2, "C2r": 0.1})
+        coste = [("O12", 576, 9, 10.0), ("O12r", 576, 13, 14.0),
+                 ("O12", 2304, 30, 40.0), ("O12r", 2304, 70, 72.0),
+                 ("C2", 576, 9, 10.0), ("C2r", 576, 9, 12.0)]
+        casos = [
+            # (load, relit row, trees, ratio, verdict)
+            (TRANQUILA, "O12r", 576, "1.40", "met, by 0.10"),
+            (TRANQUILA, "O12r", 2304, "1.80", "not met, by 0.30"),
+            (OCUPADA, "O12r", 2304, "1.80",
+             "not measured: the machine was busy (load 12.9 on 2 cores); 0.30 over the goal "
+             "as measured"),
+            (OCUPADA, "C2r", 576, "1.20", "met, by 0.30"),
+        ]
+        for carga, relit, arboles, razon, veredicto in casos:
+            with self.subTest(relit=relit, arboles=arboles, ocupada=carga.ocupada()):
+                fila = fila_tabla(seccion(luz, coste, carga), "%s | " % relit + "%s | %d |" % (
+                    relit[:-1], arboles))
+                self.assertEqual(razon, fila[5])
+                self.assertEqual(veredicto, fila[6])
+        # A pair whose larger field was not measured has no line for it.
+        self.assertNotIn("| C2r | C2 | 2304 |", seccion(luz, coste))
+
+    def test_older_runs_still_make_a_report(self):
+        solo_atlas = filas_luz({"O12": 0.2, "O12r": 0.1})
+        casos = [
+            # (what the run wrote, pairs in the section)
+            ("the atlas's pair alone, no cost", (solo_atlas, None), ["O12r"]),
+            ("a relit row without its pre-lit one", (filas_luz({"C2r": 0.1, "O12": 0.2}), None),
+             []),
+            ("no circling light at all", (None, None), []),
+        ]
+        for nombre, (luz, coste), parejas in casos:
+            with self.subTest(nombre):
+                texto = seccion(luz, coste)
+                for relit in ("O12r", "O12rm", "C2r"):
+                    self.assertEqual(relit in parejas, "| %s against" % relit in texto, relit)
+                self.assertEqual(bool(parejas), "## Relit impostors" in texto)
+
+    def test_only_the_eight_ways_count_as_ways(self):
+        self.assertEqual(["C0", "C7"], [t for t in ("C0", "C2r", "C7", "O12", "C12")
+                                        if informe_calidad.es_modo(t)])
 
 
 if __name__ == "__main__":

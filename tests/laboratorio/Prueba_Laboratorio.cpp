@@ -2,6 +2,7 @@
 // techniques, views and captures on the real trees where the answer is plain to see (a fixed
 // square seen edge-on covers nothing like the tree; the truth matches itself).
 #include "Laboratorio.h"
+#include "Luces.h"
 #include "Pruebas_GL.h"
 
 #include <SDL/SDL_opengl.h>
@@ -405,4 +406,41 @@ TEST_F(Laboratorio, RowsAppendedToTheTableAreDrawnWithTheirOwnData) {
     std::vector<unsigned char> rgba;
     Captura_Vista(*lab, Vistas_Paseo()[3], nada, rgba);
     EXPECT_EQ(72, llamadas);
+}
+
+// The relit crossed squares follow the light where the pre-lit ones keep the one they were baked
+// under: with the light moved round to the far side of the tree from where it was baked, the
+// relit row's colour where both cover is nearer the truth's than the pre-lit row's, by a clear
+// margin, and from the baking light on it is no worse than the pre-lit row is there.
+TEST_F(Laboratorio, RelitCrossedSquaresFollowTheLightThePreLitOnesKeep) {
+    std::vector<t_tecnica> filas;
+    Tecnicas_Reiluminadas(*lab, filas);
+    ASSERT_EQ(1u, filas.size());
+    EXPECT_EQ("C2r", filas[0].nombre);
+    EXPECT_EQ(12.0 * 256 * 256 * 4, filas[0].bytes_textura) << "albedo and normals, side and top";
+    t_vista v = Vistas_Orbita(ARBOL_FRONDOSO, 0.0f)[0];
+    v.elevacion = v.rotacion[0] = 30.0f;
+    float fija[4];
+    std::copy(lab->luz->posicion, lab->luz->posicion + 4, fija);
+    struct t_caso {
+        const char* luz;
+        float signo;  // the light's x and z: as baked, or turned half round the vertical
+        float margen; // how much nearer the relit row must be
+    };
+    const t_caso casos[] = {{"as baked", 1.0f, -0.01f}, {"half round", -1.0f, 0.03f}};
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(c.luz);
+        lab->luz->posicion[0] = c.signo * fija[0];
+        lab->luz->posicion[2] = c.signo * fija[2];
+        std::vector<unsigned char> verdad, previa, reiluminada;
+        Captura_Vista(*lab, v, tecnicas[0], verdad);
+        Captura_Vista(*lab, v, tecnicas[3], previa);
+        Captura_Vista(*lab, v, filas[0], reiluminada);
+        const t_medida p = Compara(verdad, previa, FONDO_LABORATORIO);
+        const t_medida r = Compara(verdad, reiluminada, FONDO_LABORATORIO);
+        EXPECT_NEAR(p.iou, r.iou, 0.01f) << "the same squares cover the same pixels";
+        EXPECT_LT(r.error_rms_comun, p.error_rms_comun - c.margen)
+            << "pre-lit " << p.error_rms_comun << ", relit " << r.error_rms_comun;
+    }
+    std::copy(fija, fija + 4, lab->luz->posicion);
 }

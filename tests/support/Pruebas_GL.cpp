@@ -143,6 +143,14 @@ void Solo_Una_Luz(unsigned int luz, const float* ambiente, const float* difusa) 
 // Probes
 //----------------------------------------------------------------------------------------------
 
+std::vector<unsigned char> Lee_Rectangulo(int ancho, int alto) {
+    std::vector<unsigned char> p(static_cast<size_t>(ancho) * alto * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, ancho, alto, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return p;
+}
+
 t_rgba Lee_Pixel(int x, int y) {
     unsigned char p[4] = {0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 // A pixel as read back from the frame.
 struct t_rgba {
@@ -41,6 +42,9 @@ void Restablece_Estado();
 
 // The pixel at window column x, row y (row 0 at the bottom, as OpenGL counts).
 t_rgba Lee_Pixel(int x, int y);
+
+// The window's pixels from (0, 0) to (ancho, alto), RGBA, bottom row first: a viewport read back.
+std::vector<unsigned char> Lee_Rectangulo(int ancho, int alto);
 
 // Whether the pixel at (x, y) is within tolerancia of (r, g, b) in every channel.
 ::testing::AssertionResult Pixel_Cerca(int x, int y, int r, int g, int b, int tolerancia = 8);

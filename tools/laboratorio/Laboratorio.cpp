@@ -6,6 +6,7 @@
 #include "Horneado_PNG.h"
 #include "Luces.h"
 #include "Materiales.h"
+#include "Reiluminado.h"
 #include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
 
@@ -236,6 +237,16 @@ bool Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     arriba.arriba[0] = 1.0f;
     arriba.arriba[1] = 0.0f;
     const unsigned int lista = lab.arboles[tipo]->lista;
+    // Albedo and normals first, the lit pictures last, so that pixeles holds those for the files.
+    for (c_horneador* h : {&lado, &arriba}) {
+        const int k = 2 * tipo + (h == &arriba);
+        h->con_normales = true;
+        if (h->hornea(lista)) {
+            h->sube(lab.albedos[k]);
+            h->sube_normales(lab.normales[k].id_textura);
+        }
+        h->con_normales = false;
+    }
     if (lado.hornea(lista)) lado.sube(lab.imagenes[2 * tipo]);
     if (arriba.hornea(lista)) arriba.sube(lab.imagenes[2 * tipo + 1]);
     if (prefijo.empty()) return true;
@@ -261,6 +272,9 @@ static void Crea_Recursos(t_laboratorio& lab) {
     Copia3(lab.material->especular, MATERIAL_DIFUSA_Y_ESPECULAR);
     lab.material->brillo = BRILLO_MATERIAL;
     lab.imagenes = new c_textura_2D[2 * TIPOS_ARBOL_3D];
+    lab.albedos = new c_textura_2D[2 * TIPOS_ARBOL_3D];
+    lab.normales = new c_textura_2D[2 * TIPOS_ARBOL_3D];
+    lab.reiluminado = new c_reiluminado;
     lab.lista_cuadrado = glGenLists(1);
     glNewList(lab.lista_cuadrado, GL_COMPILE);
     lab.material->activa();
@@ -301,7 +315,12 @@ void Cierra_Laboratorio(t_laboratorio& lab) {
     lab.hoja = nullptr;
     glDeleteLists(lab.lista_cuadrado, 1);
     lab.lista_cuadrado = 0;
+    delete lab.reiluminado;
+    delete[] lab.normales;
+    delete[] lab.albedos;
     delete[] lab.imagenes;
+    lab.reiluminado = nullptr;
+    lab.normales = lab.albedos = nullptr;
     delete lab.material;
     delete lab.luz;
     lab.imagenes = nullptr;
@@ -335,6 +354,24 @@ static const t_modo_arbol* const MODOS_MEDIDOS[] = {
     &MODOS_ARBOL[4], &MODOS_ARBOL[5], &MODOS_ARBOL[6], &MODOS_ARBOL[7],
 };
 
+// A way of the framework's (*datos) drawn relit: the kind's albedo and normal pictures, lit by
+// the laboratory's light.
+static void Dibuja_Modo_Reiluminado(t_laboratorio& lab, int tipo, void* datos) {
+    t_dibujo_arbol dibujo;
+    dibujo.cuadrado = lab.lista_cuadrado;
+    dibujo.lado = &lab.albedos[2 * tipo];
+    dibujo.arriba = &lab.albedos[2 * tipo + 1];
+    dibujo.lado_normales = &lab.normales[2 * tipo];
+    dibujo.arriba_normales = &lab.normales[2 * tipo + 1];
+    dibujo.punto = lab.luz->posicion;
+    dibujo.reiluminado = lab.reiluminado;
+    static_cast<const t_modo_arbol*>(datos)->dibuja(dibujo);
+}
+
+// The ways the laboratory also measures relit: the best of the eight by the orbit's and the
+// walk's IoU and colour (docs/calidad.md), the crossed squares with the top view.
+static const t_modo_arbol* const MODOS_REILUMINADOS[] = {&MODOS_ARBOL[2]};
+
 // The true trees and a row per way.
 std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
     std::vector<t_tecnica> tecnicas;
@@ -360,6 +397,26 @@ std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
         tecnicas.push_back(t);
     }
     return tecnicas;
+}
+
+// A row per relit way, named by the way's short name and "r".
+void Tecnicas_Reiluminadas(const t_laboratorio& lab, std::vector<t_tecnica>& tecnicas) {
+    const double bytes_imagen = 4.0 * lab.lado_imagen * lab.lado_imagen;
+    for (const t_modo_arbol* modo : MODOS_REILUMINADOS) {
+        const t_modo_arbol& m = *modo;
+        const std::string leyenda = m.leyenda;
+        const std::string corto = leyenda.substr(0, leyenda.find(' '));
+        t_tecnica t;
+        t.nombre = corto + "r";
+        t.leyenda = corto + "R" + leyenda.substr(corto.size()) + ", REILUMINADO";
+        t.descripcion = std::string(m.descripcion) + ", as albedo and normals lit again per texel";
+        t.dibuja = Dibuja_Modo_Reiluminado;
+        t.datos = const_cast<t_modo_arbol*>(modo);
+        t.triangulos = 2.0f * m.cuadrados;
+        // The albedo and the normals of each picture.
+        t.bytes_textura = 2.0 * TIPOS_ARBOL_3D * bytes_imagen * (m.con_arriba ? 2 : 1);
+        tecnicas.push_back(t);
+    }
 }
 
 //----------------------------------------------------------------------------------------------

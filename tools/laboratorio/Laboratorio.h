@@ -25,6 +25,7 @@
 class c_sdl_con_opengl;
 class c_luz;
 class c_material;
+class c_reiluminado;
 class c_textura_2D;
 
 //----------------------------------------------------------------------------------------------
@@ -109,17 +110,22 @@ struct t_laboratorio {
     c_textura_2D* hoja = nullptr;             // the leaf picture of the true trees
     c_arbol_3D* arboles[TIPOS_ARBOL_3D] = {}; // the true trees
     int lado_imagen = 256;                    // side of the baked pictures, in pixels
+    // The same views baked as albedo and normals, for the ways drawn relit, in the same slots,
+    // and the relit drawing that lights them by the laboratory's light.
+    c_textura_2D* albedos = nullptr;
+    c_textura_2D* normales = nullptr;
+    c_reiluminado* reiluminado = nullptr;
 };
 
 // Makes the light, the material and the square as the demonstration has them and fixes its
 // fog, lighting and culling, grows the trees, and bakes each kind's side view (from +z, up +y)
 // and top view (from +y, up +x, as the crossed squares of C2 lay their top square) into the
-// picture slots, under the light.
+// picture slots, under the light, and as albedo and normals into theirs.
 void Abre_Laboratorio(t_laboratorio& lab, c_sdl_con_opengl* sdl);
 
-// Bakes one kind's side and top views again into its slots, and to PNG files when prefijo is
-// not empty (prefijo + "_lado.png", prefijo + "_arriba.png"); false when a file could not be
-// written.
+// Bakes one kind's side and top views again into its slots (lit, and as albedo and normals), and
+// the lit ones to PNG files when prefijo is not empty (prefijo + "_lado.png", prefijo +
+// "_arriba.png"); false when a file could not be written.
 bool Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo = "");
 
 // Releases the trees, the leaf picture, the pictures, the square, the material and the light.
@@ -153,6 +159,10 @@ struct t_tecnica {
 // (MODOS_MEDIDOS), with the baked pictures, named, described and captioned as the framework
 // names them; in that order.
 std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab);
+
+// Appends the rows of the framework's ways drawn relit (MODOS_REILUMINADOS: the best of the
+// eight, the crossed squares with the top view, "C2r"), with the albedo and normal pictures.
+void Tecnicas_Reiluminadas(const t_laboratorio& lab, std::vector<t_tecnica>& tecnicas);
 
 //----------------------------------------------------------------------------------------------
 // Views

@@ -14,7 +14,8 @@
 // --rapido every fourth azimuth and the two smaller fields only, for a quick look; with --coste
 // the cost alone (coste.tsv and tecnicas.tsv), to measure it again on a quieter machine; with
 // --vistas the views alone (everything but coste.tsv and coste_luz.tsv). Every run but --coste
-// and --rapido also measures the pre-lit and the relit atlas under a light circling as in the
+// and --rapido also measures the pre-lit rows beside their relit ones (the atlas's nearest cell,
+// its blend of three, the crossed squares of C2) under a light circling as in the
 // demonstration's modes 6 and 7 (luz.tsv, and their cost on the larger fields in coste_luz.tsv);
 // --luz does that alone. The full run (no option) ends with the forest of 100,000 trees against
 // the truth along its path (bosque.tsv, saltos.tsv, bosque_ajustes.tsv and the strips
@@ -71,13 +72,14 @@ static const t_vista_tira TIRAS[] = {
 
 // The light circling: 12 positions round the vertical, 45 degrees above the horizon, at the
 // laboratory's light's distance; the views they are measured from (every kind, three elevations,
-// four azimuths); the rows compared, pre-lit beside relit; the smallest field side their cost is
+// four azimuths); the rows compared, each pre-lit row beside its relit one (the nearest atlas
+// cell, the blend of three, the best of the eight ways); the smallest field side their cost is
 // taken on (the larger fields, up to 2304 trees).
 static const int POSICIONES_LUZ = 12;
 static const float ALTURA_LUZ_GRADOS = 45.0f;
 static const float ELEVACIONES_LUZ[] = {0.0f, 30.0f, 60.0f};
 static const float AZIMUTS_LUZ[] = {0.0f, 90.0f, 180.0f, 270.0f};
-static const char* const PAREJAS_LUZ[][2] = {{"O12", "O12r"}};
+static const char* const PAREJAS_LUZ[][2] = {{"O12", "O12r"}, {"O12m", "O12rm"}, {"C2", "C2r"}};
 static const int LADO_MINIMO_COSTE_LUZ = 24;
 
 // The README's picture of the three trees: a little above the horizon, a little round.
@@ -484,6 +486,7 @@ int main(int argc, char* argv[]) {
     std::vector<t_tecnica> tecnicas = Tecnicas_Demostracion(lab);
     t_tecnicas_por_vista por_vista;
     Abre_Tecnicas_Por_Vista(lab, por_vista, tecnicas);
+    Tecnicas_Reiluminadas(lab, tecnicas);
     Escribe_Tecnicas(tecnicas, dir);
     if (solo_bosque) {
         Mide_Bosque(lab, dir, Ajustes_Bosque());

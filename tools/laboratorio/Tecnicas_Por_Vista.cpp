@@ -1,7 +1,7 @@
 // Tecnicas_Por_Vista: octahedral and dynamic rows of the laboratory.
 //
-// The relit octahedral row has atlases of its own, baked as albedo and normals and lit again by
-// the laboratory's light wherever it stands.
+// The relit octahedral rows have atlases of their own, baked as albedo and normals and lit again
+// by the laboratory's light wherever it stands.
 #include "Tecnicas_Por_Vista.h"
 
 #include "Dinamico.h"
@@ -57,7 +57,8 @@ static const float RADIOS_PERSPECTIVA = 1.05f;
 struct t_atlas_tamano {
     c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
     bool horneado[TIPOS_ARBOL_3D];
-    bool con_normales = false; // albedo and normals, for the relit row
+    bool con_normales = false;    // albedo and normals, for the relit rows
+    bool normales_modelo = false; // the normals in the model's frame, for the relit blend
     // The better atlas: views about the vertices' centroid framed on the sphere fitted to them,
     // mipmapped, trimmed; baked in perspective from where the tree is alto_perspectiva pixels
     // tall when that is above 0.
@@ -106,6 +107,7 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
         c_horneador h;
         Prepara_Horneador(lab, k, h);
         t.atlas[k]->con_normales = t.con_normales;
+        t.atlas[k]->normales_modelo = t.normales_modelo;
         t_celda_horneada a = {&h, lab.arboles[k]->lista, 0.0f, 0};
         a.id_normales = t.con_normales ? t.atlas[k]->id_normales : 0;
         // Views are taken about the box's centre, or the crown's for the better atlas.
@@ -178,23 +180,29 @@ static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecn
     }
 }
 
-// The relit row: albedo and normal atlases of one size, the nearest cell lit by the light.
-static void Fila_Reiluminada(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
-    t_fila_octaedrica* f = new t_fila_octaedrica{Atlas_Tamano(t, n, true), false, true};
+// A relit row: albedo and normal atlases of one size, the nearest cell lit by the light, or the
+// three nearest blended and lit (their atlases of their own, the normals in the model's frame).
+static void Fila_Reiluminada(t_tecnicas_por_vista& t, int n, bool mezcla,
+                             std::vector<t_tecnica>& tecnicas) {
+    t_atlas_tamano* tamano = Atlas_Tamano(t, n, true);
+    tamano->normales_modelo = mezcla;
+    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla, true};
     t.octaedricas.push_back(f);
     const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
     t_tecnica fila;
-    fila.nombre = "O" + std::to_string(n) + "r";
-    fila.descripcion = "octahedral atlas of " + vistas +
-                       " views as albedo and normals, the nearest view lit again per texel";
-    fila.leyenda = "O" + std::to_string(n) +
-                   "R OCTA\xC9"
+    fila.nombre = "O" + std::to_string(n) + (mezcla ? "rm" : "r");
+    fila.descripcion = "octahedral atlas of " + vistas + " views as albedo and normals, " +
+                       (mezcla ? "the three nearest views' normals blended and lit again per "
+                                 "texel, the nearest view's albedo"
+                               : "the nearest view lit again per texel");
+    fila.leyenda = "O" + std::to_string(n) + (mezcla ? "RM" : "R") +
+                   " OCTA\xC9"
                    "DRICO " +
-                   vistas + ", REILUMINADO";
+                   vistas + ", REILUMINADO" + (mezcla ? ", TRES MEZCLADAS" : "");
     fila.dibuja = Dibuja_Octaedrica;
     fila.prepara = Prepara_Octaedrica;
     fila.datos = f;
-    fila.triangulos = 2.0f;
+    fila.triangulos = mezcla ? TRIANGULOS_DISCO : 2.0f;
     // Two atlases: the albedo and the normals.
     fila.bytes_textura = 2.0 * TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
     tecnicas.push_back(fila);
@@ -406,7 +414,8 @@ static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
     tecnicas.push_back(fila);
 }
 
-// The six octahedral rows, the better atlases' rows, the three dynamic ones, then the relit one.
+// The six octahedral rows, the better atlases' rows, the three dynamic ones, then the two relit
+// ones.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
     for (int n : TAMANOS_ATLAS)
@@ -414,7 +423,8 @@ void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
     for (const t_atlas_mejorado& m : ATLAS_MEJORADOS)
         Fila_Mejorada(t, m, tecnicas);
     Filas_Dinamicas(lab, t, tecnicas);
-    Fila_Reiluminada(t, TAMANO_REILUMINADO, tecnicas);
+    Fila_Reiluminada(t, TAMANO_REILUMINADO, false, tecnicas);
+    Fila_Reiluminada(t, TAMANO_REILUMINADO, true, tecnicas);
 }
 
 // One line per dynamic row, in the file and on standard output.

@@ -4,7 +4,8 @@
 // sphere, mipmapped and trimmed; O32p: the same with 128-pixel cells baked in perspective from
 // where the tree is 128 pixels tall; O48p and O32g, more views or finer cells; O48l baked from
 // where the tree is 32 pixels tall), the 12 by 12 atlas baked as albedo and normals and lit again
-// by the light (O12r), and dynamic impostors baked again past 2, 5 and 10 degrees.
+// by the light (O12r, the nearest cell; O12rm, the three nearest cells' normals blended), and
+// dynamic impostors baked again past 2, 5 and 10 degrees.
 //
 // A dynamic row keeps one set of pictures per field it is shown (the orbit's one tree of each
 // kind, the walk's field, each cost field). Between two frames of a field whose eye has moved it
