@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes the quality report from the figures that the laboratory wrote.
 
-Usage: informe_calidad.py [--bosque] FIGURES_DIR DOCS_DIR
+Usage: informe_calidad.py [--bosque | --luz] FIGURES_DIR DOCS_DIR
 Reads medidas.tsv, coste.tsv and tecnicas.tsv and the pictures under imagenes/ from FIGURES_DIR
 (the laboratory's output), and luz.tsv and coste_luz.tsv (the pre-lit rows beside their relit
 ones under the circling light) when the run wrote them; writes DOCS_DIR/calidad.md, its plots
 (through gnuplot) and its pictures under DOCS_DIR/calidad/. The forest's section comes from
 bosque.tsv, saltos.tsv and bosque_ajustes.tsv when the run measured the forest. With --bosque
 (after `laboratorio DIR --bosque`) only that section of the existing DOCS_DIR/calidad.md is
-written again, the rest of the page left as it is.
+written again, the rest of the page left as it is; with --luz (after `laboratorio DIR --luz`) only
+the relit section, the same way.
 """
 import csv
 import glob
@@ -472,34 +473,56 @@ def seccion_bosque(figuras, carpeta):
     return md
 
 
-def reescribe_seccion_bosque(figuras, docs):
-    """Writes the forest's section again in the existing report, the rest left as it is: in
-    place of the old section, or before the machine's when there was none."""
-    carpeta = os.path.join(docs, "calidad")
-    os.makedirs(carpeta, exist_ok=True)
-    seccion = seccion_bosque(figuras, carpeta)
-    if not seccion:
-        sys.exit("informe_calidad.py: %s holds no figures of the forest (bosque.tsv, saltos.tsv, "
-                 "bosque_ajustes.tsv)" % figuras)
+def reescribe_seccion(docs, titulo, seccion, antes_de):
+    """Writes one section again in the existing report, the rest left as it is: in place of the
+    old section (from its title to the next), or, when there was none, before the section titled
+    antes_de (before the machine's when that is missing too)."""
     ruta = os.path.join(docs, "calidad.md")
     with open(ruta) as f:
         lineas = f.read().split("\n")
     nueva = "\n".join(seccion).split("\n")
-    if TITULO_BOSQUE in lineas:
-        inicio = lineas.index(TITULO_BOSQUE)
+    if titulo in lineas:
+        inicio = lineas.index(titulo)
         fin = next((i for i in range(inicio + 1, len(lineas)) if lineas[i].startswith("## ")),
                    len(lineas))
     else:
-        inicio = fin = next((i for i, l in enumerate(lineas) if l == "## Machine"), len(lineas))
+        inicio = fin = next((i for i, l in enumerate(lineas) if l == antes_de),
+                            next((i for i, l in enumerate(lineas) if l == "## Machine"),
+                                 len(lineas)))
     temporal = ruta + ".nuevo"
     with open(temporal, "w") as f:
         f.write("\n".join(lineas[:inicio] + nueva + lineas[fin:]))
     os.replace(temporal, ruta)
 
 
+def reescribe_seccion_bosque(figuras, docs):
+    """Writes the forest's section again in the existing report (after `laboratorio DIR
+    --bosque`), the rest left as it is."""
+    carpeta = os.path.join(docs, "calidad")
+    os.makedirs(carpeta, exist_ok=True)
+    seccion = seccion_bosque(figuras, carpeta)
+    if not seccion:
+        sys.exit("informe_calidad.py: %s holds no figures of the forest (bosque.tsv, saltos.tsv, "
+                 "bosque_ajustes.tsv)" % figuras)
+    reescribe_seccion(docs, TITULO_BOSQUE, seccion, "## Machine")
+
+
+def reescribe_seccion_luz(figuras, docs):
+    """Writes the relit section again in the existing report (after `laboratorio DIR --luz`),
+    the rest left as it is; before the summary by technique when the page had none."""
+    seccion = seccion_luz(figuras, carga_maquina.lee_cargas(figuras))
+    if not seccion:
+        sys.exit("informe_calidad.py: %s holds no figures of the circling light (luz.tsv with a "
+                 "relit row and its pre-lit one)" % figuras)
+    reescribe_seccion(docs, TITULO_LUZ, seccion, "## Summary by technique")
+
+
 def es_modo(t):
     """Whether the row is one of the eight ways as the demonstration draws them (C0 to C7)."""
     return re.fullmatch(r"C[0-9]", t) is not None
+
+
+TITULO_LUZ = "## Relit impostors under a moving light"
 
 
 def seccion_luz(figuras, carga):
@@ -535,7 +558,7 @@ def seccion_luz(figuras, carga):
                 por_luz[f["luz"]].append(float(f["error_rms_comun"]))
         return min((media(v) for v in por_luz.values()), default=float("nan"))
 
-    md = ["## Relit impostors under a moving light\n"]
+    md = [TITULO_LUZ + "\n"]
     md.append(
         "Pre-lit pictures keep the light they were baked under; the relit rows are baked as "
         "albedo and normals and lit again per texel by the scene's light (`Reiluminado`, the "
@@ -872,5 +895,7 @@ def main():
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--bosque":
         reescribe_seccion_bosque(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "--luz":
+        reescribe_seccion_luz(sys.argv[2], sys.argv[3])
     else:
         main()

@@ -201,6 +201,45 @@ class SeccionLuz(unittest.TestCase):
         self.assertEqual(["C0", "C7"], [t for t in ("C0", "C2r", "C7", "O12", "C12")
                                         if informe_calidad.es_modo(t)])
 
+class ReescribeSeccion(unittest.TestCase):
+    PAGINA = ["# Quality", "", "## Findings", "old findings", "", "## Summary by technique",
+              "summary", "", "## Machine", "machine"]
+
+    def test_one_section_is_written_again_and_the_rest_of_the_page_kept(self):
+        with tempfile.TemporaryDirectory() as figuras, tempfile.TemporaryDirectory() as docs:
+            escribe(figuras, "luz.tsv", CABECERA_LUZ, filas_luz({"O12": 0.2, "O12r": 0.1}))
+            ruta = os.path.join(docs, "calidad.md")
+            with open(ruta, "w") as f:
+                f.write("\n".join(self.PAGINA))
+            informe_calidad.reescribe_seccion_luz(figuras, docs)
+            with open(ruta) as f:
+                primera = f.read()
+            lineas = primera.split("\n")
+            # Placed before the summary, everything else as it was, in its order.
+            titulo = lineas.index(informe_calidad.TITULO_LUZ)
+            self.assertEqual(self.PAGINA[:5], lineas[:titulo])
+            resto = lineas[lineas.index("## Summary by technique"):]
+            self.assertEqual(self.PAGINA[5:], resto)
+            self.assertIn("| O12r against O12 ", primera)
+            # Written again from other figures: replaced in place, not added a second time.
+            escribe(figuras, "luz.tsv", CABECERA_LUZ, filas_luz({"O12": 0.3, "O12r": 0.1}))
+            informe_calidad.reescribe_seccion_luz(figuras, docs)
+            with open(ruta) as f:
+                segunda = f.read()
+            self.assertEqual(1, segunda.count(informe_calidad.TITULO_LUZ))
+            self.assertNotEqual(primera, segunda)
+            self.assertEqual(self.PAGINA[5:], segunda.split("\n")[-len(self.PAGINA[5:]):])
+
+    def test_figures_without_the_section_leave_the_page_alone(self):
+        with tempfile.TemporaryDirectory() as figuras, tempfile.TemporaryDirectory() as docs:
+            ruta = os.path.join(docs, "calidad.md")
+            with open(ruta, "w") as f:
+                f.write("\n".join(self.PAGINA))
+            with self.assertRaises(SystemExit):
+                informe_calidad.reescribe_seccion_luz(figuras, docs)
+            with open(ruta) as f:
+                self.assertEqual("\n".join(self.PAGINA), f.read())
+
 
 if __name__ == "__main__":
     unittest.main()
