@@ -4,6 +4,7 @@
 // Each file is written under a temporary name and renamed into place once complete.
 #include "Escritura_Imagenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
@@ -68,6 +69,23 @@ static bool Escribe_PNG_Filas(const std::string& ruta, int ancho, int alto, int 
 //----------------------------------------------------------------------------------------------
 // Writers
 //----------------------------------------------------------------------------------------------
+
+t_imagen Tira(const std::vector<t_imagen>& paneles, int hueco) {
+    int ancho = 0, alto = 0;
+    for (const t_imagen& p : paneles) {
+        ancho += p.ancho + hueco;
+        alto = std::max(alto, p.alto);
+    }
+    t_imagen tira(std::max(0, ancho - hueco), alto, 3);
+    std::fill(tira.pixeles.begin(), tira.pixeles.end(), 255);
+    int x0 = 0;
+    for (const t_imagen& p : paneles) {
+        for (int y = 0; y < p.alto; y++)
+            std::copy_n(p.en(0, y), p.ancho * 3, tira.en(x0, y));
+        x0 += p.ancho + hueco;
+    }
+    return tira;
+}
 
 bool Escribe_PNG(const std::string& ruta, const t_imagen& imagen) {
     return Escribe_PNG_Filas(ruta, imagen.ancho, imagen.alto, 8, Tipo_Color_PNG(imagen.canales),

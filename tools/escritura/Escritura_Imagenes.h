@@ -33,6 +33,10 @@ struct t_imagen {
     }
 };
 
+// RGB pictures side by side, tops aligned, hueco white columns between them, on a white
+// background as tall as the tallest.
+t_imagen Tira(const std::vector<t_imagen>& paneles, int hueco);
+
 // Writes an 8-bit PNG with the picture's own channels.
 bool Escribe_PNG(const std::string& ruta, const t_imagen& imagen);
 

@@ -172,25 +172,6 @@ static t_imagen Panel_Diferencia(const t_imagen_fina& verdad, const t_imagen_fin
     return p;
 }
 
-// Panels side by side with white gaps, written whole or not at all.
-static void Escribe_Tira(const std::string& ruta, const std::vector<t_imagen>& paneles) {
-    int ancho = -HUECO_TIRA, alto = 0;
-    for (const t_imagen& p : paneles) {
-        ancho += p.ancho + HUECO_TIRA;
-        alto = std::max(alto, p.alto);
-    }
-    t_imagen tira(ancho, alto, 3);
-    std::fill(tira.pixeles.begin(), tira.pixeles.end(), 255);
-    int x0 = 0;
-    for (const t_imagen& p : paneles) {
-        for (int y = 0; y < p.alto; y++)
-            std::copy_n(p.en(0, y), p.ancho * 3, tira.en(x0, y));
-        x0 += p.ancho + HUECO_TIRA;
-    }
-    c_escritura_entera entera;
-    Comprueba_Escritura(Escribe_PNG(ruta, tira), ruta);
-}
-
 //----------------------------------------------------------------------------------------------
 // The measures
 //----------------------------------------------------------------------------------------------
@@ -256,8 +237,9 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
         if (Es_Tira(i, a)) {
             char nombre[32];
             snprintf(nombre, sizeof nombre, "/imagenes/bosque_%02d.png", i);
-            Escribe_Tira(dir + nombre, {Panel_Color(verdad), Panel_Color(bosque),
-                                        Panel_Diferencia(verdad, bosque)});
+            Escribe_Entera(dir + nombre, Tira({Panel_Color(verdad), Panel_Color(bosque),
+                                               Panel_Diferencia(verdad, bosque)},
+                                              HUECO_TIRA));
         }
     }
     Cierra_Informe(f, ruta);

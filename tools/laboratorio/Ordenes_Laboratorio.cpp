@@ -136,3 +136,8 @@ void Cierra_Informe(FILE* f, const std::string& ruta) {
     const bool error = ferror(f) != 0;
     Comprueba_Escritura(fclose(f) == 0 && !error, ruta);
 }
+
+void Escribe_Entera(const std::string& ruta, const t_imagen& imagen) {
+    c_escritura_entera entera;
+    Comprueba_Escritura(Escribe_PNG(ruta, imagen), ruta);
+}

@@ -11,6 +11,8 @@
 #ifndef ORDENES_LABORATORIO_H
 #define ORDENES_LABORATORIO_H
 
+#include "Escritura_Imagenes.h"
+
 #include <cstdio>
 #include <string>
 
@@ -56,5 +58,9 @@ class c_escritura_entera {
 
 // Ends the run with status 1 unless escrito, naming the file that could not be written.
 void Comprueba_Escritura(bool escrito, const std::string& ruta);
+
+// Writes a picture as a PNG with a stop held off until it is whole; a picture that cannot be
+// written ends the run.
+void Escribe_Entera(const std::string& ruta, const t_imagen& imagen);
 
 #endif

@@ -91,13 +91,6 @@ static const int HUECO_TIRA = 4; // white pixels between the pictures of a strip
 // Pictures
 //----------------------------------------------------------------------------------------------
 
-// Writes a picture as a PNG with a stop held off until it is whole; a picture that cannot be
-// written ends the run.
-static void Escribe_Entera(const std::string& ruta, const t_imagen& imagen) {
-    c_escritura_entera entera;
-    Comprueba_Escritura(Escribe_PNG(ruta, imagen), ruta);
-}
-
 // A window capture laid over the background, cropped to a centred square (the whole window for
 // a walk) and shrunk by an integer factor, top row first.
 static t_imagen Panel(const std::vector<unsigned char>& rgba, bool campo, int factor) {
@@ -125,23 +118,6 @@ static t_imagen Panel(const std::vector<unsigned char>& rgba, bool campo, int fa
     return p;
 }
 
-// Panels side by side with white gaps.
-static t_imagen Tira(const std::vector<t_imagen>& paneles) {
-    int ancho = 0, alto = 0;
-    for (const t_imagen& p : paneles) {
-        ancho += p.ancho + HUECO_TIRA;
-        alto = std::max(alto, p.alto);
-    }
-    t_imagen tira(ancho - HUECO_TIRA, alto, 3);
-    std::fill(tira.pixeles.begin(), tira.pixeles.end(), 255);
-    int x0 = 0;
-    for (const t_imagen& p : paneles) {
-        for (int y = 0; y < p.alto; y++)
-            std::copy_n(p.en(0, y), p.ancho * 3, tira.en(x0, y));
-        x0 += p.ancho + HUECO_TIRA;
-    }
-    return tira;
-}
 
 //----------------------------------------------------------------------------------------------
 // Runs
@@ -300,7 +276,7 @@ static void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnic
                     mf.error_rms, puntuacion);
             if (tira) paneles.push_back(Panel(fotos[k], v.tipo < 0, factor));
         }
-        if (tira) Escribe_Entera(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles));
+        if (tira) Escribe_Entera(dir + "/imagenes/tira_" + tira->nombre + ".png", Tira(paneles, HUECO_TIRA));
         if ((i + 1) % 20 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
     }
     Cierra_Informe(f, ruta_medidas);
@@ -462,7 +438,7 @@ static void Retrata_Arboles(t_laboratorio& lab, const t_tecnica& verdad, const s
         Captura_Vista(lab, v, verdad, rgba);
         paneles.push_back(Panel(rgba, false, 2));
     }
-    Escribe_Entera(dir + "/imagenes/arboles.png", Tira(paneles));
+    Escribe_Entera(dir + "/imagenes/arboles.png", Tira(paneles, HUECO_TIRA));
 }
 
 int main(int argc, char* argv[]) {
