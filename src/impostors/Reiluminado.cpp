@@ -87,6 +87,16 @@ void Direccion_Luz_Local(unsigned int id_luz, const float* centro, float* direcc
 // The drawing
 //----------------------------------------------------------------------------------------------
 
+// The light's direction l on a picture's axes x, y and z, times the diffuse part, encoded as the
+// normals are (0.5 + 0.5 v): the colour unit 0's DOT3 takes.
+static void Codifica_Luz(const float* l, float difusa, const float* x, const float* y,
+                         const float* z, float* color) {
+    color[0] = 0.5f + 0.5f * difusa * ProdEscalar(l, x);
+    color[1] = 0.5f + 0.5f * difusa * ProdEscalar(l, y);
+    color[2] = 0.5f + 0.5f * difusa * ProdEscalar(l, z);
+    color[3] = 1.0f;
+}
+
 // Light 0; the driver asked once here so that drawing asks nothing.
 c_reiluminado::c_reiluminado()
     : id_normales(0), id_albedo(0), id_luz(GL_LIGHT0), disponible(Reiluminado_Disponible()),
@@ -206,9 +216,8 @@ void c_reiluminado::luz_en_imagen_ojo(const float* centro, const float* x, const
     for (int e = 0; e < 3; e++)
         l[e] = posicion[3] == 0.0f ? posicion[e] : posicion[e] / posicion[3] - centro[e];
     Normaliza(l);
-    const float color[4] = {0.5f + 0.5f * difusa * ProdEscalar(l, x),
-                            0.5f + 0.5f * difusa * ProdEscalar(l, y),
-                            0.5f + 0.5f * difusa * ProdEscalar(l, z), 1.0f};
+    float color[4];
+    Codifica_Luz(l, difusa, x, y, z, color);
     glActiveTexture(GL_TEXTURE0);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
@@ -218,10 +227,7 @@ void c_reiluminado::color_luz(const float* centro, const float* x, const float* 
                               float* color) const {
     float l[3];
     Direccion_Luz_Local(id_luz, centro, l);
-    color[0] = 0.5f + 0.5f * difusa * ProdEscalar(l, x);
-    color[1] = 0.5f + 0.5f * difusa * ProdEscalar(l, y);
-    color[2] = 0.5f + 0.5f * difusa * ProdEscalar(l, z);
-    color[3] = 1.0f;
+    Codifica_Luz(l, difusa, x, y, z, color);
 }
 
 // The same coordinate on the units of the normals and the albedo; unit 1's one white texel
