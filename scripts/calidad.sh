@@ -12,6 +12,11 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
 
+# The load before the run is read before the build: the build is this script's own work, and
+# the 1-minute average still carries it for a minute or two after it ends, which would count
+# against the run as other work.
+carga_antes=$(cat /proc/loadavg)
+
 # Only the report needs these two: the plots and the script that writes the report.
 "$raiz/scripts/dependencias.sh" gnuplot-nox python3
 "$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -25,8 +30,23 @@ pantalla_virtual
 salida="$build/calidad"
 rm -rf "$salida"
 mkdir -p "$salida"
-cat /proc/loadavg >"$salida/carga_antes.txt"
+printf '%s\n' "$carga_antes" >"$salida/carga_antes.txt"
+# The 1-minute load every 30 s while the laboratory runs, for the highest the run met; the first
+# reading a minute in, once the build's share of the average has mostly gone.
+(
+  n=0
+  sleep 60
+  while :; do
+    n=$((n + 1))
+    cat /proc/loadavg >"$salida/$(printf 'carga_durante_%04d.txt' "$n")"
+    sleep 30
+  done
+) &
+muestreo=$!
+trap 'kill "$muestreo" 2>/dev/null || true' EXIT
 (cd "$build/run" && ./laboratorio "$salida" "$@")
+kill "$muestreo" 2>/dev/null || true
+wait "$muestreo" 2>/dev/null || true
 cat /proc/loadavg >"$salida/carga_despues.txt"
 python3 "$raiz/scripts/informe_calidad.py" "$salida" "$raiz/docs"
 echo "Report: $raiz/docs/calidad.md"

@@ -12,6 +12,10 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${IMPOSTORES_BUILD:-$raiz/build}
 
+# The load before the run is read before the build: the build is this script's own work, and
+# the 1-minute average still carries it for a minute or two after it ends.
+carga_antes=$(cat /proc/loadavg)
+
 # Only the report needs these two: the plot and the script that writes the report.
 "$raiz/scripts/dependencias.sh" gnuplot-nox python3
 "$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -27,7 +31,7 @@ pantalla_virtual
 salida="$build/rendimiento"
 rm -rf "$salida"
 mkdir -p "$salida"
-cat /proc/loadavg >"$salida/carga_antes.txt"
+printf '%s\n' "$carga_antes" >"$salida/carga_antes.txt"
 # Reads the load average between two steps, in the order of the steps.
 lecturas=0
 Lee_Carga() {
