@@ -32,18 +32,20 @@ rm -rf "$salida"
 mkdir -p "$salida"
 printf '%s\n' "$carga_antes" >"$salida/carga_antes.txt"
 # The 1-minute load every 30 s while the laboratory runs, for the highest the run met; the first
-# reading a minute in, once the build's share of the average has mostly gone.
+# reading a minute in, once the build's share of the average has mostly gone. The sampler ends
+# by itself once this script has ended, however it ended, so it needs no trap of its own (which
+# would replace the virtual display's).
+script=$$
 (
   n=0
   sleep 60
-  while :; do
+  while kill -0 "$script" 2>/dev/null; do
     n=$((n + 1))
     cat /proc/loadavg >"$salida/$(printf 'carga_durante_%04d.txt' "$n")"
     sleep 30
   done
 ) &
 muestreo=$!
-trap 'kill "$muestreo" 2>/dev/null || true' EXIT
 (cd "$build/run" && ./laboratorio "$salida" "$@")
 kill "$muestreo" 2>/dev/null || true
 wait "$muestreo" 2>/dev/null || true
