@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
 
     int lecturas_q = 0;
     do {
-        sdl->empieza(entorno);
+        sdl->empieza(Muestra_Entorno, entorno);
         luz.posiciona();
         rojo.activa();
         // Unlit, the square would take this current colour: blue.
