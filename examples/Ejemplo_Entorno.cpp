@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     sdl->posicion_camara[2] = 5.0f;
 
     do {
-        sdl->empieza(entorno);
+        sdl->empieza(Muestra_Entorno, entorno);
         Dibuja_Esferas(entorno, esfera);
     } while (!sdl->termina());
 

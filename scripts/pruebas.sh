@@ -8,8 +8,23 @@
 # waiting on frames and on the programs it starts, so the first two lanes run while the
 # sanitizer build compiles: on two cores the whole command takes about as long as one lane did
 # when the tests ran one after the other.
+#
+# With --rapido, the quick lane for everyday work: the normal build alone, and the classic lane
+# without the long programs (the tests labelled larga: memcheck, the input storm, the consumer's
+# install, the bad-data shards, the hostile surroundings), in a few minutes on two cores. The
+# plain command, which the continuous integration runs, keeps every lane and every test.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+
+# The whole suite, or --rapido; anything else is refused before any work.
+rapido=false
+if [ $# -eq 1 ] && [ "$1" = --rapido ]; then
+  rapido=true
+elif [ $# -gt 0 ]; then
+  echo "Uso: $0 [--rapido]" >&2
+  exit 2
+fi
+
 # Test programs at a time: most of them sleep through frame periods and program start-ups.
 paralelas=$(($(nproc) * 2))
 
@@ -54,6 +69,15 @@ limite=2400
 
 build=${IMPOSTORES_BUILD:-$raiz/build}
 "$raiz/scripts/compila.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if $rapido; then
+  inicio=$SECONDS
+  estado=0
+  Ejecuta_Pruebas "$build" --timeout "$limite" -L clasico -LE larga || estado=$?
+  echo "Quick lane (classic SDL 1.2, no long programs): $((SECONDS - inicio)) s"
+  exit $estado
+fi
+
 compat=$("$raiz/scripts/sdl12_compat.sh" "$build/sdl12-compat")
 cmake -S "$raiz" -B "$build" -DIMPOSTORES_SDL12_COMPAT="$compat" >/dev/null
 

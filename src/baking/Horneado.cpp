@@ -7,7 +7,6 @@
 
 #include "Impostores.h"
 #include "Luces.h"
-#include "SDL_con_OpenGL.h"
 #include "Texturas_2D.h"
 
 #include <SDL/SDL_opengl.h>
@@ -337,8 +336,9 @@ static const int PASOS_COLOR_POR_OMISION = 4;
 // The front view of the unit box.
 c_horneador::c_horneador()
     : distancia(0.0f), marco_esfera(false), ancho(LADO_POR_OMISION), alto(LADO_POR_OMISION),
-      modo_filtro(1), pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), con_normales(false),
-      medio_ancho(0.0f), medio_alto(0.0f) {
+      ancho_ventana(ANCHO_VENTANA_HORNEADO), alto_ventana(ALTO_VENTANA_HORNEADO), modo_filtro(1),
+      pasos_color(PASOS_COLOR_POR_OMISION), luz(nullptr), con_normales(false), medio_ancho(0.0f),
+      medio_alto(0.0f) {
     for (int i = 0; i < 3; i++) {
         caja_minimo[i] = CAJA_MINIMO[i];
         caja_maximo[i] = CAJA_MAXIMO[i];
@@ -352,11 +352,8 @@ c_horneador::c_horneador()
 bool c_horneador::hornea(unsigned int lista) {
     pixeles.clear();
     normales.clear();
-    // The picture is drawn in the window's back buffer: the frame controller's window, whatever
-    // size the program chose, or the default size for a context of the program's own.
-    const SDL_Surface* ventana = c_sdl_con_opengl::pantalla;
-    const int ancho_ventana = ventana != NULL ? ventana->w : ANCHO_VENTANA;
-    const int alto_ventana = ventana != NULL ? ventana->h : ALTO_VENTANA;
+    // The picture is drawn in the drawable's lower-left corner: what lies outside it would be
+    // read back undefined.
     if (ancho < 1 || alto < 1 || ancho > ancho_ventana || alto > alto_ventana) {
         fprintf(stderr, "%simagen de %d por %d fuera de la ventana de %d por %d\n", FALLA_HORNEADO,
                 ancho, alto, ancho_ventana, alto_ventana);

@@ -17,8 +17,8 @@
 // model's colour without the scene's light (its albedo) and, beside it, its normals in the
 // picture's frame, with the same coverage.
 //
-// Needs: OpenGL 1.x, GLU and a current context (the frame controller's window); the lights
-// module when a light is to stay fixed to the model.
+// Needs: OpenGL 1.x, GLU and a current context whose drawable's size the baker is given (a
+// window, an off-screen buffer); the lights module when a light is to stay fixed to the model.
 #ifndef HORNEADO_H
 #define HORNEADO_H
 
@@ -26,6 +26,10 @@
 
 class c_luz;
 class c_textura_2D;
+
+// The drawable a baker takes until it is given its own: the frame controller's default window.
+const int ANCHO_VENTANA_HORNEADO = 640;
+const int ALTO_VENTANA_HORNEADO = 480;
 
 // Draws a picture twice, over black and over white, with the projection and model-view the
 // caller has set and the viewport 0, 0, ancho, alto (the rest of the back buffer is not
@@ -55,7 +59,11 @@ class c_horneador {
     // Orthographic only: the window fits the sphere round the box rather than its outline, so
     // every direction gives the same scale (the views of an atlas, drawn on one square size).
     bool marco_esfera;
-    int ancho, alto; // picture size in pixels, at most the window's
+    int ancho, alto; // picture size in pixels, at most the drawable's
+    // The drawable the pictures are drawn in, at its lower-left corner (a window's back buffer, an
+    // off-screen buffer), which a picture must fit: ANCHO_VENTANA_HORNEADO by
+    // ALTO_VENTANA_HORNEADO until the program gives its own (a window's ancho and alto).
+    int ancho_ventana, alto_ventana;
     int modo_filtro; // filters on upload, as the single-level loader: 1 linear, else nearest
     int pasos_color; // pixels of colour spread into the transparent border (Extiende_Color)
     c_luz* luz;      // placed again under the baking camera, so it stays fixed to the model
@@ -74,13 +82,14 @@ class c_horneador {
     std::vector<unsigned char> pixeles;
     std::vector<unsigned char> normales; // with con_normales, as pixeles; else empty
 
-    // The front view of the box -1 to 1 on every axis, 256 by 256, linear filters, no light.
+    // The front view of the box -1 to 1 on every axis, 256 by 256, linear filters, no light, in
+    // the default drawable.
     c_horneador();
 
     // Draws list as set above into pixeles, lit by the lights that are on at the call: with
     // lighting off the picture is flat and unlit. The OpenGL state it found is the state it leaves,
     // but for the back buffer's lower-left corner of ancho by alto, which it overwrites. False,
-    // with a line on standard error, for a size that does not fit the window or a perspective
+    // with a line on standard error, for a size that does not fit the drawable or a perspective
     // eye inside the sphere round the box.
     bool hornea(unsigned int lista);
 

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     Rasteriza_En_Este_Hilo(); // two depth reads per tree, every frame
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     c_fuente_bitmap* fuente = new c_fuente_bitmap("Fuentes/Arial_256.png");
+    fuente->alto_ventana = sdl->alto; // the captions and status lines count down from its top
     t_escena escena;
     Crea_Escena(escena);
 

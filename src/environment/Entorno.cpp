@@ -219,6 +219,11 @@ void c_entorno::mostrar() {
     glPopAttrib();
 }
 
+// The box as a background: the frame controller calls it under the camera alone.
+void Muestra_Entorno(void* entorno) {
+    if (entorno != NULL) static_cast<c_entorno*>(entorno)->mostrar();
+}
+
 //----------------------------------------------------------------------------------------------
 // Reflection cube map
 //----------------------------------------------------------------------------------------------

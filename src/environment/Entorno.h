@@ -57,4 +57,9 @@ class c_entorno {
     void desactiva_cube_map();
 };
 
+// Draws the box of the c_entorno that entorno points to (nothing for NULL): mostrar in the shape
+// of a frame's background, so that a frame begins inside the box with
+// sdl->empieza(Muestra_Entorno, entorno).
+void Muestra_Entorno(void* entorno);
+
 #endif

@@ -1,5 +1,5 @@
 // Camara: the camera steps shared by the frame controller's units (frame begin, with or without
-// an environment, and the target marker at the end of a frame). Internal to src/frame/.
+// a background, and the target marker at the end of a frame). Internal to src/frame/.
 #ifndef CAMARA_H
 #define CAMARA_H
 

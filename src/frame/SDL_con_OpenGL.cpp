@@ -10,12 +10,11 @@
 // video mode that cannot be had.
 //
 // Needs: SDL 1.2, OpenGL 1.x with GLU, the image module (Lee_Imagen, getpixel, the data folder),
-// the text module (the font's window height), Xlib under X.
+// Xlib under X.
 #include "SDL_con_OpenGL.h"
 #include "Camara.h"
 #include "Archivo_Imagen.h"
 #include "Datos.h"
-#include "Fuentes_Bitmap.h"
 #include "Mirror.h"
 
 #include <SDL/SDL_opengl.h>
@@ -368,8 +367,6 @@ c_sdl_con_opengl::c_sdl_con_opengl(const t_ajustes_marco& ajustes) {
 
     // Without a window there is no context to ask or to set up.
     if (pantalla == NULL) return;
-    // The font's writers place their lines from the window's top edge.
-    c_fuente_bitmap::alto_ventana = alto;
     compatible();
     configuracion_3D();
 }

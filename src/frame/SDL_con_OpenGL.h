@@ -8,15 +8,14 @@
 // (t_ajustes_marco); the defaults are the demonstration's: 640 by 480, "Quelvaro.", its icon,
 // 40 ms, every key, and a failure ends the process.
 //
-// Needs: SDL 1.2, OpenGL 1.x, GLU; the image module (capture), the text module (status lines)
-// and the environment module (frames begun with an environment box).
+// Needs: SDL 1.2, OpenGL 1.x, GLU; the image module (capture) and the text module (status
+// lines).
 #ifndef SDL_CON_OPENGL_H
 #define SDL_CON_OPENGL_H
 
 #include <SDL/SDL.h>
 
 class c_fuente_bitmap;
-class c_entorno;
 
 // The default window size in pixels; a window keeps its size for the whole run.
 const int ANCHO_VENTANA = 640;
@@ -115,7 +114,11 @@ class c_sdl_con_opengl {
     void compatible(const char* extensiones);
     void configuracion_3D();
     void empieza();
-    void empieza(c_entorno* entorno);
+    // A frame begun with a background: depth alone cleared (the background fills the view, what
+    // it leaves undrawn keeps its colour), the camera set, fondo(datos) called under the camera
+    // alone so that what it draws stays fixed in the world, then the scene rotation. With fondo
+    // NULL, empieza(). An environment box: empieza(Muestra_Entorno, entorno) (Entorno.h).
+    void empieza(void (*fondo)(void*), void* datos);
     bool termina();
     void espera_frame();
 

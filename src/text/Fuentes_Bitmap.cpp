@@ -28,8 +28,8 @@ static const Uint32 MASCARA_R = 0x0000FF, MASCARA_G = 0x00FF00, MASCARA_B = 0xFF
 static const Uint32 MASCARA_R = 0xFF0000, MASCARA_G = 0x00FF00, MASCARA_B = 0x0000FF;
 #endif
 
-// The frame controller's default window; it sets the height of the window it opens.
-int c_fuente_bitmap::alto_ventana = 480;
+// The height of the frame controller's default window: a font's until it is given another.
+static const int ALTO_VENTANA_POR_OMISION = 480;
 
 //----------------------------------------------------------------------------------------------
 // Image upload
@@ -118,7 +118,7 @@ static bool Sube_Fuente(SDL_Surface* imagen, unsigned int& id_textura) {
 c_fuente_bitmap::c_fuente_bitmap(const char* ruta, bool sale_si_falla)
     : color_texto{255, 255, 255}, id_textura(0), base_listas(0), tam_letra(0), avance(0),
       alto_imagen(0), ancho_texto(0), s_letra(0.0f), t_letra(0.0f), ds_letra(0.0f), dt_letra(0.0f),
-      imagen(NULL), cargada(false) {
+      imagen(NULL), alto_ventana(ALTO_VENTANA_POR_OMISION), cargada(false) {
     // Registered before anything can fail, so that the exit below shuts SDL down.
     atexit(SDL_Quit);
     if (ruta == NULL) ruta = "";
@@ -188,9 +188,10 @@ c_fuente_bitmap::~c_fuente_bitmap() {
 // Writing
 //----------------------------------------------------------------------------------------------
 
-// Draws the string's lists from (x, y), y counted down from the window's top to the line's top.
-static void Pasada(int x, int y, int tam_letra, const char* texto) {
-    glTranslated(x, c_fuente_bitmap::alto_ventana - tam_letra - y, 0.0);
+// Draws the string's lists from (x, y), y counted down from the top of a window alto_ventana
+// pixels high to the line's top.
+static void Pasada(int x, int y, int alto_ventana, int tam_letra, const char* texto) {
+    glTranslated(x, alto_ventana - tam_letra - y, 0.0);
     glCallLists(static_cast<GLsizei>(strlen(texto)), GL_UNSIGNED_BYTE, texto);
 }
 
@@ -218,16 +219,16 @@ void c_fuente_bitmap::escribe(int x, int y, const char* texto) {
     glLoadIdentity();
     if (r == 0 && g == 0 && b == 0) {
         Modo_Oscurece();
-        Pasada(x, y, tam_letra, texto);
+        Pasada(x, y, alto_ventana, tam_letra, texto);
     } else if ((r & g & b) != 0) {
         Modo_Suma();
-        Pasada(x, y, tam_letra, texto);
+        Pasada(x, y, alto_ventana, tam_letra, texto);
     } else {
         Modo_Oscurece();
-        Pasada(x, y, tam_letra, texto);
+        Pasada(x, y, alto_ventana, tam_letra, texto);
         glLoadIdentity();
         Modo_Suma();
-        Pasada(x, y, tam_letra, texto);
+        Pasada(x, y, alto_ventana, tam_letra, texto);
     }
     glDisable(GL_BLEND);
 }
@@ -239,7 +240,7 @@ void c_fuente_bitmap::escribe_b_n(int x, int y, const char* texto) {
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, id_textura);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-    Pasada(x, y, tam_letra, texto);
+    Pasada(x, y, alto_ventana, tam_letra, texto);
 }
 
 // Measures texto: the pen's travel, without the part of the last cell beyond it.

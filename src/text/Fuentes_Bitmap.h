@@ -33,9 +33,10 @@ class c_fuente_bitmap {
     float ds_letra, dt_letra;
     SDL_Surface* imagen;
 
-    // Height of the window the writers write into: the frame controller sets it when it opens its
-    // window (480 until then); a program with a context of its own sets it itself.
-    static int alto_ventana;
+    // Height in pixels of the window the writers write into, which they count y down from: 480,
+    // the frame controller's default window, until the program gives its own (the frame
+    // controller's alto, or its own context's height).
+    int alto_ventana;
 
     bool cargada; // the picture was read and the font built; false only after a failure taken
                   // back, when the font draws nothing

@@ -259,23 +259,33 @@ TEST_F(Horneado, PngHoldsThePictureTopRowFirst) {
 TEST_F(Horneado, RefusedBakesSayWhyAndLeaveNoPicture) {
     struct t_caso {
         int ancho, alto;
+        int ancho_ventana, alto_ventana; // the drawable the baker is given
         float distancia;
         float arriba_z;
         const char* mensaje;
     };
     const t_caso casos[] = {
-        {1024, 256, 0.0f, 0.0f,
+        {1024, 256, 640, 480, 0.0f, 0.0f,
          "Falla Horneado: imagen de 1024 por 256 fuera de la ventana de 640 por 480\n"},
-        {256, 0, 0.0f, 0.0f,
+        {256, 0, 640, 480, 0.0f, 0.0f,
          "Falla Horneado: imagen de 256 por 0 fuera de la ventana de 640 por 480\n"},
-        {256, 256, 1.5f, 0.0f,
+        // The drawable given, not the window around it, bounds the picture: in either direction.
+        {256, 64, 200, 100, 0.0f, 0.0f,
+         "Falla Horneado: imagen de 256 por 64 fuera de la ventana de 200 por 100\n"},
+        {64, 128, 200, 100, 0.0f, 0.0f,
+         "Falla Horneado: imagen de 64 por 128 fuera de la ventana de 200 por 100\n"},
+        {1, 1, 0, 0, 0.0f, 0.0f,
+         "Falla Horneado: imagen de 1 por 1 fuera de la ventana de 0 por 0\n"},
+        {256, 256, 640, 480, 1.5f, 0.0f,
          "Falla Horneado: ojo a 1.5 del centro, dentro de la esfera de radio 1.73205\n"},
-        {256, 256, 0.0f, 1.0f, "Falla Horneado: direccion y arriba nulas o paralelas\n"},
+        {256, 256, 640, 480, 0.0f, 1.0f, "Falla Horneado: direccion y arriba nulas o paralelas\n"},
     };
     for (const t_caso& c : casos) {
         c_horneador r;
         r.ancho = c.ancho;
         r.alto = c.alto;
+        r.ancho_ventana = c.ancho_ventana;
+        r.alto_ventana = c.alto_ventana;
         r.distancia = c.distancia;
         r.arriba[1] = c.arriba_z == 0.0f ? 1.0f : 0.0f;
         r.arriba[2] = c.arriba_z;
@@ -287,6 +297,27 @@ TEST_F(Horneado, RefusedBakesSayWhyAndLeaveNoPicture) {
         EXPECT_FALSE(Escribe_PNG_Horneado(r, "/nonexistent/x.png"));
         EXPECT_EQ("Falla Horneado: sin imagen que escribir en /nonexistent/x.png\n",
                   error_png.texto());
+    }
+}
+
+// A baker made without a drawable takes the default window's; a picture as large as the drawable
+// it is given, whichever that is, is baked whole.
+TEST_F(Horneado, PictureAsLargeAsTheGivenDrawableIsBaked) {
+    EXPECT_EQ(640, c_horneador().ancho_ventana);
+    EXPECT_EQ(480, c_horneador().alto_ventana);
+    const int lados[][2] = {{200, 100}, {640, 480}};
+    for (const auto& l : lados) {
+        c_horneador h;
+        h.ancho = h.ancho_ventana = l[0];
+        h.alto = h.alto_ventana = l[1];
+        c_error_estandar error;
+        ASSERT_TRUE(h.hornea(figura)) << l[0] << " by " << l[1];
+        EXPECT_EQ("", error.texto());
+        EXPECT_EQ(static_cast<size_t>(l[0]) * l[1] * 4, h.pixeles.size());
+        // The box fills the picture's height, centred across its width: the middle of its
+        // upper-left quarter is the red square's, of its upper-right quarter empty.
+        EXPECT_TRUE(Texel(h, l[0] / 2 - l[1] / 4, 3 * l[1] / 4, 255, 0, 0, 255));
+        EXPECT_TRUE(Texel(h, l[0] / 2 + l[1] / 4, 3 * l[1] / 4, 0, 0, 0, 0));
     }
 }
 

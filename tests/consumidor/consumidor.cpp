@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     rojo.difusa[1] = rojo.difusa[2] = 0.0f;
 
     do {
-        sdl->empieza(entorno);
+        sdl->empieza(Muestra_Entorno, entorno);
         rojo.activa(); // lighting is off: the square takes the diffuse colour
         glPushMatrix();
         Impostor_Esferico();

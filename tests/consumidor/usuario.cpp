@@ -79,6 +79,7 @@ int main(int argc, char* argv[]) {
         delete sdl;
         return 4;
     }
+    fuente->alto_ventana = sdl->alto; // its lines counted down from this window's top
     c_entorno* entorno = new c_entorno(Ruta_Datos(RUTA_ENTORNO).c_str());
     c_textura_2D* hoja = new c_textura_2D;
     hoja->carga_2D(Ruta_Datos(RUTA_HOJA).c_str(), 1);
@@ -95,7 +96,7 @@ int main(int argc, char* argv[]) {
 
     int lecturas_q = 0;
     do {
-        sdl->empieza(entorno);
+        sdl->empieza(Muestra_Entorno, entorno);
         luz.posiciona();
         rojo.activa();
         // Unlit, the square would take this current colour: blue.

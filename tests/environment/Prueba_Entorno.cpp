@@ -336,7 +336,7 @@ TEST_F(Entorno, BeginningAFrameWithTheBoxKeepsColoursWhereItDrawsNothing) {
     // From far outside the box fills only the middle of the view: the far wall's picture there,
     // the old colours and a cleared depth around it.
     sdl->posicion_camara[2] = 10000.0f;
-    sdl->empieza(&entorno);
+    sdl->empieza(Muestra_Entorno, &entorno);
     const t_rgb c = COLORES[5];
     EXPECT_TRUE(Pixel_Cerca(320, 240, c.r, c.g, c.b, 16));
     for (int x : {5, 634})
@@ -360,7 +360,7 @@ TEST_F(Entorno, BeginningAFrameWithTheBoxDrawsItUnderTheCameraAlone) {
     sdl->enfoque_camara[2] = -1.0f;
     sdl->rotacion[0] = 10.0f;
     sdl->rotacion[1] = 90.0f;
-    sdl->empieza(&entorno);
+    sdl->empieza(Muestra_Entorno, &entorno);
     EXPECT_TRUE(Muestra_Cara(5));
 
     // What follows is drawn with the rotations, exactly as after an ordinary frame begin.
@@ -371,12 +371,19 @@ TEST_F(Entorno, BeginningAFrameWithTheBoxDrawsItUnderTheCameraAlone) {
     for (int i = 0; i < 16; i++)
         EXPECT_TRUE(Cerca("model-view element", sin_caja[i], con_caja[i])) << "index " << i;
 
-    // Without an environment it is an ordinary frame begin, clear colour included.
+    // Without a background it is an ordinary frame begin, clear colour included.
     glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     sdl->configuracion_3D();
-    sdl->empieza(nullptr);
+    sdl->empieza(nullptr, nullptr);
     EXPECT_TRUE(Pixel_Cerca(320, 240, 179, 179, 179));
+
+    // The box's background without a box draws nothing: the colours stay.
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sdl->configuracion_3D();
+    sdl->empieza(Muestra_Entorno, nullptr);
+    EXPECT_TRUE(Pixel_Cerca(320, 240, 255, 0, 255));
 }
 
 //----------------------------------------------------------------------------------------------

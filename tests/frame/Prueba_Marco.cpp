@@ -1,4 +1,5 @@
-// The frame controller: capability record, frame wait, default 3D state, frame begin and end.
+// The frame controller: capability record, frame wait, default 3D state, frame begin (with a
+// background or without) and end.
 #include "Pruebas_GL.h"
 
 #include <SDL/SDL_opengl.h>
@@ -244,6 +245,68 @@ TEST_F(Marco, BeginClearsAndAppliesCameraThenRotations) {
     glVertex3f(-0.5f, 0.0f, 0.5f);
     glEnd();
     EXPECT_TRUE(Pixel_Cerca(320, 240, 0, 0, 255));
+}
+
+// What a frame's background saw of the frame controller: its calls and the model-view it drew
+// under.
+struct t_fondo_visto {
+    int llamadas = 0;
+    GLfloat modelo_vista[16] = {};
+};
+
+// A background that draws nothing and keeps what it saw in its data.
+static void Fondo_Que_Mira(void* datos) {
+    t_fondo_visto* visto = static_cast<t_fondo_visto*>(datos);
+    visto->llamadas++;
+    glGetFloatv(GL_MODELVIEW_MATRIX, visto->modelo_vista);
+}
+
+// Whether two model-view matrices agree element by element.
+static ::testing::AssertionResult Misma_Matriz(const GLfloat* esperada, const GLfloat* hallada) {
+    for (int i = 0; i < 16; i++) {
+        ::testing::AssertionResult r = Cerca("model-view element", esperada[i], hallada[i]);
+        if (!r) return r << " (index " << i << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Marco, BeginWithABackgroundDrawsItUnderTheCameraAloneAndClearsOnlyDepth) {
+    // A red frame, with a depth that would hide everything if it were not cleared.
+    sdl->configuracion_3D();
+    glClearColor(1, 0, 0, 1);
+    glClearDepth(0.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    sdl->posicion_camara[0] = 1.0f;
+    sdl->rotacion[0] = 30.0f;
+    sdl->rotacion[1] = 90.0f;
+    t_fondo_visto visto;
+    sdl->empieza(Fondo_Que_Mira, &visto);
+    EXPECT_EQ(1, visto.llamadas);
+    EXPECT_TRUE(Pixel_Cerca(5, 5, 255, 0, 0)) << "colours the background leaves undrawn";
+    float z = 0.0f;
+    glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &z);
+    EXPECT_TRUE(Cerca("depth", 1.0f, z));
+
+    // What follows is drawn as after an ordinary frame begin, rotations included; the background
+    // was drawn under the same camera without them.
+    GLfloat tras_fondo[16], ordinaria[16], sin_giro[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, tras_fondo);
+    sdl->empieza();
+    glGetFloatv(GL_MODELVIEW_MATRIX, ordinaria);
+    EXPECT_TRUE(Misma_Matriz(ordinaria, tras_fondo));
+    sdl->rotacion[0] = sdl->rotacion[1] = 0.0f;
+    sdl->empieza();
+    glGetFloatv(GL_MODELVIEW_MATRIX, sin_giro);
+    EXPECT_TRUE(Misma_Matriz(sin_giro, visto.modelo_vista));
+
+    // No background: an ordinary frame begin, colour cleared.
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sdl->configuracion_3D();
+    sdl->empieza(nullptr, &visto);
+    EXPECT_EQ(1, visto.llamadas);
+    EXPECT_TRUE(Pixel_Cerca(5, 5, 179, 179, 179));
 }
 
 TEST_F(Marco, MarkerIsRedOverEverythingAndRestoresLighting) {

@@ -201,6 +201,31 @@ TEST_F(Fuente, GlyphSquaresStandWhereTheLayoutPutsThem) {
     sdl->termina_ortho_2D();
 }
 
+// Each font counts y down from the window height it is given, 480 until then; giving one font a
+// height moves no other.
+TEST_F(Fuente, WritersCountDownFromTheWindowHeightEachFontIsGiven) {
+    c_fuente_bitmap f(Ruta_Mosaico(256).c_str());
+    c_fuente_bitmap otra(Ruta_Mosaico(256).c_str());
+    EXPECT_EQ(480, f.alto_ventana);
+    const int altos[] = {300, 200, 480};
+    Overlay();
+    for (int alto : altos) {
+        SCOPED_TRACE(::testing::Message() << "window height " << alto);
+        glClear(GL_COLOR_BUFFER_BIT);
+        f.alto_ventana = alto;
+        f.escribe_b_n(40, 20, "A");
+        EXPECT_TRUE(Rectangulo_Color(40, alto - 20 - 16, 16, 16, Color_Celda(65)));
+        EXPECT_TRUE(Pixel_Cerca(48, alto - 20 - 17, 0, 0, 0));
+        f.color_texto[0] = f.color_texto[1] = f.color_texto[2] = 255;
+        f.escribe(80, 20, "A");
+        EXPECT_TRUE(Rectangulo_Color(80, alto - 20 - 16, 16, 16, Color_Celda(65)));
+        // The other font, never given a height, still writes under the default window's top.
+        otra.escribe_b_n(120, 20, "A");
+        EXPECT_TRUE(Rectangulo_Color(120, 480 - 20 - 16, 16, 16, Color_Celda(65)));
+    }
+    sdl->termina_ortho_2D();
+}
+
 TEST_F(Fuente, EveryByteDrawsItsOwnCellAndNoneIsAControl) {
     c_fuente_bitmap f(Ruta_Mosaico(256).c_str());
     Overlay();

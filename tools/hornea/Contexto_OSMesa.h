@@ -1,9 +1,10 @@
 // Contexto_OSMesa: an OpenGL context without a display, drawn by Mesa into memory.
 //
 // A batch tool bakes with no X server: c_contexto_osmesa makes an RGBA context with a depth
-// buffer the size of the framework's window (the baker draws its pictures in that window's
-// lower-left corner and refuses bigger ones) and makes it current. The program that uses it
-// must take its gl* entry points from libOSMesa, which the build arranges by linking it first.
+// buffer of the size it is asked for and makes it current. The baker draws its pictures in the
+// buffer's lower-left corner and refuses bigger ones, so it is given the same size. The program
+// that uses it must take its gl* entry points from libOSMesa, which the build arranges by linking
+// it first.
 //
 // Needs: OSMesa.
 #ifndef CONTEXTO_OSMESA_H

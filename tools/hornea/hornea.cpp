@@ -15,7 +15,6 @@
 #include "Luces.h"
 #include "Modelo.h"
 #include "Octaedrico.h"
-#include "SDL_con_OpenGL.h"
 
 #include <GL/gl.h>
 #include <nettle/sha2.h>
@@ -36,8 +35,9 @@
 static const char* const PROGRAMA = "impostores-hornea";
 static const int VISTAS_POR_OMISION = 8;
 static const int CELDA_POR_OMISION = 128;
-// The baker draws every cell in the lower-left corner of a window of the framework's size.
-static const int CELDA_MAXIMA = std::min(ANCHO_VENTANA, ALTO_VENTANA);
+// The baker draws every cell in the lower-left corner of its drawable: the off-screen context,
+// made the size of the drawable a baker takes by default.
+static const int CELDA_MAXIMA = std::min(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO);
 // Beyond this a grid is refused before the texture limit is asked: n * celda must not overflow.
 static const int VISTAS_MAXIMAS = 256;
 
@@ -227,7 +227,7 @@ int main(int argc, char* argv[]) {
     if (uso != SALIDA_BIEN) return uso;
 
     c_contexto_osmesa contexto;
-    if (!contexto.activa(ANCHO_VENTANA, ALTO_VENTANA)) return SALIDA_FALLA;
+    if (!contexto.activa(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO)) return SALIDA_FALLA;
     GLint limite = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limite);
     if (o.vistas * o.celda > limite)
