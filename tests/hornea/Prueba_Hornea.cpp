@@ -482,8 +482,9 @@ TEST(Carga, LoadedAtlasDrawsAsTheBakedOne) {
             for (int k = 0; k < 2; k++) {
                 Restablece_Estado();
                 Camara(azimut, 25.0f);
-                atlas[k]->mezcla = mezcla;
-                atlas[k]->activa();
+                t_dibujo_atlas dibujo;
+                dibujo.mezcla = mezcla;
+                atlas[k]->activa(dibujo);
                 atlas[k]->dibuja();
                 atlas[k]->desactiva();
                 cuadros[k] = Ventana_RGB();
