@@ -6,7 +6,11 @@
 // Unit 0 holds the normals and takes the DOT3 of its texel with that colour: N.L, clamped at 0 as
 // OpenGL's diffuse term is. Unit 1 adds the ambient term (its constant colour), unit 2 multiplies
 // by the albedo and gives the coverage, which the alpha test cuts at a half. Fog applies after, as
-// for any textured square.
+// for any textured square. The pictures are arguments of activa, never fields a caller writes.
+//
+// The blend of three pictures lit as one (an octahedral atlas's three nearest cells) is set up
+// here too, on six units: the three normals blended by the caller's weights, the DOT3 with the
+// light, the ambient term, one picture's albedo. It needs the three normals in one frame.
 //
 // What it matches of the light: its diffuse part, taken as grey (the mean of its three channels,
 // at most 1), and its ambient part plus the scene's ambient, for a material whose ambient and

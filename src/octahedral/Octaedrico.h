@@ -10,21 +10,24 @@
 // horizon beneath it, and straight down, which has none, the cell of straight up (the same
 // outline, mirrored).
 //
-// The atlas (c_atlas_octaedrico) holds an n by n grid of views of one model in one texture, cell
-// (i, j) at columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the
-// model is drawn as one camera-facing square (Impostor_Vista and Cuadrado_Vista, of the impostor
-// transforms) showing the cell of the current view, or a blend of the three nearest cells
-// (mezcla), made in one pass by three texture units.
+// The atlas (c_atlas_octaedrico) is made from a recipe (Receta_Atlas.h), which fixes what the
+// bake makes, and holds an n by n grid of views of one model in one texture, cell (i, j) at
+// columns i * lado_celda and rows j * lado_celda counted from the texture's bottom; the model is
+// drawn as one camera-facing square (Impostor_Vista and Cuadrado_Vista, of the impostor
+// transforms) showing the cell of the current view, or a blend of the three nearest cells, made
+// in one pass by three texture units. How it is drawn is the argument of activa (t_dibujo_atlas),
+// not a state of the atlas.
 //
-// Optionally (con_normales) the atlas is baked as the model's albedo with a normal atlas of the
-// same layout beside it (id_normales), and drawn lit again per texel by the scene's light
-// (reiluminado, Reiluminado.h): the light then moves over the impostor as it does over the model.
-// Relit and blended, the three cells' normals are blended as the pre-lit blend blends colour and
-// lit by the one light, which needs them in one frame: the model's (normales_modelo, turned so
-// when baked). Lighting the blended normal is blending the three cells' relit normals, the DOT3
-// being linear, except where one of them faces away from the light and the other two do not
-// (the clamp at 0); the albedo is the heaviest cell's, since the fixed pipeline's one running
-// value cannot carry the blended albedo and the light's term at once. Six texture units.
+// With the recipe's con_normales the atlas is baked as the model's albedo with a normal atlas of
+// the same layout beside it (id_normales), and can be drawn lit again per texel by the scene's
+// light (Reiluminado.h, whose combiner set-up it uses): the light then moves over the impostor as
+// it does over the model. Relit and blended, the three cells' normals are blended as the pre-lit
+// blend blends colour and lit by the one light, which needs them in one frame: the model's (the
+// recipe's normales_modelo, turned so when baked). Lighting the blended normal is blending the
+// three cells' relit normals, the DOT3 being linear, except where one of them faces away from the
+// light and the other two do not (the clamp at 0); the albedo is the heaviest cell's, since the
+// fixed pipeline's one running value cannot carry the blended albedo and the light's term at once.
+// Six texture units.
 //
 // Lifetime: an atlas is made and destroyed inside the frame controller's lifetime (its texture
 // names are made in the constructor and deleted in the destructor).

@@ -53,7 +53,8 @@ std::string Motivo_Receta(const t_receta_atlas& r, int lado_dibujable, int lado_
     if (lado_textura > 0 && lado > lado_textura)
         return std::to_string(r.vistas) + " por " + std::to_string(r.vistas) + " celdas de " +
                std::to_string(r.lado_celda) + " pixeles, " + std::to_string(lado) +
-               " de lado, mas que el limite de texturas, " + std::to_string(lado_textura);
+               " de lado, mas que el limite de texturas del controlador, " +
+               std::to_string(lado_textura);
     if (r.centro != CENTRO_CAJA && r.centro != CENTRO_COPA) return "centro desconocido";
     if (r.esfera != ESFERA_CAJA && r.esfera != ESFERA_AJUSTADA) return "esfera desconocida";
     if (!(r.alto_perspectiva >= 0.0f) || !std::isfinite(r.alto_perspectiva))
