@@ -1,7 +1,8 @@
 // Tecnicas_Por_Vista: octahedral and dynamic rows of the laboratory.
 //
-// The relit octahedral rows have atlases of their own, baked as albedo and normals and lit again
-// by the laboratory's light wherever it stands.
+// Every octahedral row's atlases are made from one of the library's named recipes (Receta_Atlas)
+// and baked by its Hornea_Atlas; a row says only how they are drawn (t_dibujo_atlas). The relit
+// rows' recipes bake albedo and normals, lit again by the laboratory's light wherever it stands.
 #include "Tecnicas_Por_Vista.h"
 
 #include "Dinamico.h"
