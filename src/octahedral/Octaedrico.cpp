@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <string>
 
 //----------------------------------------------------------------------------------------------
 // Mapping
@@ -194,12 +195,13 @@ static void Recorta_Celdas(c_atlas_octaedrico& a, const std::vector<unsigned cha
     }
 }
 
-// The levels of the atlas, each the one above halved by 2 by 2 texels, colour weighted by
-// alpha so that the uncovered texels' colour does not darken the edge; down to one texel a cell
-// (while the cell's side halves evenly), so a level never mixes two cells.
-static void Crea_Mipmaps(c_atlas_octaedrico& a, std::vector<unsigned char> nivel) {
-    int lado = a.n * a.lado_celda, celda = a.lado_celda, l = 0;
-    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+// The levels of texture id, lado texels a side in cells of celda, from its first level nivel:
+// each the one above halved by 2 by 2 texels, colour weighted by alpha so that the uncovered
+// texels' colour does not darken the edge; down to one texel a cell (while the cell's side halves
+// evenly), so a level never mixes two cells.
+static void Crea_Mipmaps(unsigned int id, int lado, int celda, std::vector<unsigned char> nivel) {
+    int l = 0;
+    glBindTexture(GL_TEXTURE_2D, id);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     while (celda % 2 == 0) {
@@ -366,7 +368,7 @@ void c_atlas_octaedrico::termina() {
     const std::vector<unsigned char> texeles = Lee_Atlas(*this, id_textura);
     Color_Medio(texeles, color_medio);
     if (receta_.recorte) Recorta_Celdas(*this, texeles);
-    if (receta_.mipmaps) Crea_Mipmaps(*this, texeles);
+    if (receta_.mipmaps) Crea_Mipmaps(id_textura, n * lado_celda, lado_celda, texeles);
 }
 
 // Sets texture unit u to draw the atlas: the first unit takes its texel, the next ones lay
@@ -640,4 +642,79 @@ void c_atlas_octaedrico::dibuja() {
     }
     glEnd();
     glPopMatrix();
+}
+
+//----------------------------------------------------------------------------------------------
+// Packed atlases
+//----------------------------------------------------------------------------------------------
+
+static const char* const FALLA_PAQUETE = "Falla Paquete Atlas: ";
+
+// An empty package with its texture name.
+c_paquete_atlas::c_paquete_atlas() : id_textura(0), bloques(0), numero(0) {
+    glGenTextures(1, &id_textura);
+}
+
+// Releases the texture.
+c_paquete_atlas::~c_paquete_atlas() {
+    glDeleteTextures(1, &id_textura);
+}
+
+// One line on standard error.
+static bool Falla_Paquete(const std::string& motivo) {
+    fprintf(stderr, "%s%s\n", FALLA_PAQUETE, motivo.c_str());
+    fflush(stderr);
+    return false;
+}
+
+// Every atlas's first level copied into its block, then the package's own levels made as the
+// atlases' recipe makes them (a level never mixes two cells, so never two blocks).
+bool c_paquete_atlas::empaqueta(const c_atlas_octaedrico* const* atlas, int cuantos) {
+    if (atlas == nullptr || cuantos < 1) return Falla_Paquete("ningun atlas");
+    const c_atlas_octaedrico& primero = *atlas[0];
+    for (int k = 1; k < cuantos; k++)
+        if (atlas[k]->n != primero.n || atlas[k]->lado_celda != primero.lado_celda)
+            return Falla_Paquete(
+                "el atlas " + std::to_string(k) + " tiene " + std::to_string(atlas[k]->n) +
+                " celdas de " + std::to_string(atlas[k]->lado_celda) + " pixeles, el primero " +
+                std::to_string(primero.n) + " de " + std::to_string(primero.lado_celda));
+    int b = 1;
+    while (b * b < cuantos)
+        b++;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    const int bloque = primero.n * primero.lado_celda;
+    if (bloque > maximo / b)
+        return Falla_Paquete(std::to_string(b) + " por " + std::to_string(b) + " atlas de " +
+                             std::to_string(bloque) + " pixeles, mas que el limite de texturas " +
+                             "del controlador, " + std::to_string(maximo));
+    const int lado = b * bloque;
+    std::vector<unsigned char> texeles(4 * static_cast<size_t>(lado) * lado, 0);
+    for (int k = 0; k < cuantos; k++) {
+        const std::vector<unsigned char> propio = Lee_Atlas(*atlas[k], atlas[k]->id_textura);
+        const size_t x = static_cast<size_t>(k % b) * bloque,
+                     y = static_cast<size_t>(k / b) * bloque;
+        for (int f = 0; f < bloque; f++)
+            std::copy(&propio[4 * static_cast<size_t>(f) * bloque],
+                      &propio[4 * static_cast<size_t>(f + 1) * bloque],
+                      &texeles[4 * ((y + f) * lado + x)]);
+    }
+    Reserva_Textura(id_textura, lado);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lado, lado, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPopClientAttrib();
+    if (primero.receta().mipmaps) Crea_Mipmaps(id_textura, lado, primero.lado_celda, texeles);
+    bloques = b;
+    numero = cuantos;
+    return true;
+}
+
+// The atlas's own square, its coordinates moved into its block.
+void c_paquete_atlas::cuadro_celda(const c_atlas_octaedrico& a, int k, int i, int j, float* r,
+                                   float* st) const {
+    a.cuadro_celda(i, j, r, st);
+    const float bx = static_cast<float>(k % bloques), by = static_cast<float>(k / bloques);
+    for (int e = 0; e < 4; e++)
+        st[e] = ((e % 2 == 0 ? bx : by) + st[e]) / bloques;
 }

@@ -163,4 +163,31 @@ class c_atlas_octaedrico {
     friend bool Carga_Atlas_Octaedrico(const char* ruta, c_atlas_octaedrico& atlas);
 };
 
+// Several atlases of one size (n and lado_celda) in one texture, for drawing many kinds of model
+// in one batch: atlas k in block column k % bloques and row k / bloques of a square of bloques by
+// bloques blocks, each block the atlas's texture as it stands, mipmapped as the first atlas's
+// recipe says (a level never mixes two cells, so never two blocks).
+class c_paquete_atlas {
+  public:
+    unsigned int id_textura;
+    int bloques; // blocks per side
+    int numero;  // atlases packed
+
+    // An empty package with its texture name (a current context is needed).
+    c_paquete_atlas();
+    // Deletes the texture.
+    ~c_paquete_atlas();
+    // A copy would delete the same texture twice.
+    c_paquete_atlas(const c_paquete_atlas&) = delete;
+    c_paquete_atlas& operator=(const c_paquete_atlas&) = delete;
+
+    // Packs the cuantos atlases, baked or loaded. False, with one line on standard error, for
+    // none, atlases of different sizes, or a package over the driver's texture limit.
+    bool empaqueta(const c_atlas_octaedrico* const* atlas, int cuantos);
+    // Cell (i, j) of atlas a, packed as atlas k: its rectangle as a.cuadro_celda gives it and the
+    // texture coordinates of its corners in the package.
+    void cuadro_celda(const c_atlas_octaedrico& a, int k, int i, int j, float* rectangulo,
+                      float* coordenadas) const;
+};
+
 #endif

@@ -100,34 +100,40 @@ TEST(Receta, NamedRecipesAreFoundByNameAndTheForestsIsItsAtlasOfToday) {
 // One colour, unlit.
 static const unsigned char COLOR_CUBO[3] = {200, 40, 20};
 
-// A cube from -1 to 1 of one colour, unlit, and its eight corners as the model's vertices.
+// The display list of a cube from -1 to 1 of one colour, unlit.
+static unsigned int Cubo(const unsigned char* color) {
+    const unsigned int lista = glGenLists(1);
+    glNewList(lista, GL_COMPILE);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ubv(color);
+    glBegin(GL_QUADS);
+    for (int eje = 0; eje < 3; eje++) {
+        for (float signo : {-1.0f, 1.0f}) {
+            const int a = (eje + 1) % 3, b = (eje + 2) % 3;
+            const float esquinas[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& e : esquinas) {
+                float v[3];
+                v[eje] = signo, v[a] = e[0], v[b] = e[1];
+                glVertex3fv(v);
+            }
+        }
+    }
+    glEnd();
+    glPopAttrib();
+    glEndList();
+    return lista;
+}
+
+// The cube of COLOR_CUBO, and its eight corners as the model's vertices.
 class Receta_GL : public ::testing::Test {
   protected:
     void SetUp() override {
         Ventana();
         Restablece_Estado();
         glDisable(GL_CULL_FACE);
-        lista = glGenLists(1);
-        glNewList(lista, GL_COMPILE);
-        glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glColor3ubv(COLOR_CUBO);
-        glBegin(GL_QUADS);
-        for (int eje = 0; eje < 3; eje++) {
-            for (float signo : {-1.0f, 1.0f}) {
-                const int a = (eje + 1) % 3, b = (eje + 2) % 3;
-                const float esquinas[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                for (const auto& e : esquinas) {
-                    float v[3];
-                    v[eje] = signo, v[a] = e[0], v[b] = e[1];
-                    glVertex3fv(v);
-                }
-            }
-        }
-        glEnd();
-        glPopAttrib();
-        glEndList();
+        lista = Cubo(COLOR_CUBO);
         for (int k = 0; k < 8; k++)
             for (int e = 0; e < 3; e++)
                 vertices.push_back((k >> e) & 1 ? 1.0f : -1.0f);
@@ -335,6 +341,75 @@ TEST_F(Receta_GL, RelitOnAnAtlasWithoutNormalsDrawsItsColourAndSaysSoOnce) {
     }
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+// The level l of texture id, lado texels a side at level 0, RGBA bottom row first.
+static std::vector<unsigned char> Nivel(unsigned int id, int lado, int l) {
+    const int w = lado >> l;
+    std::vector<unsigned char> t(4 * static_cast<size_t>(w) * w);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return t;
+}
+
+TEST_F(Receta_GL, PackedAtlasesKeepEachBlockAtEveryLevel) {
+    const unsigned char colores[3][3] = {{200, 40, 20}, {20, 200, 40}, {40, 20, 200}};
+    t_receta_atlas r;
+    r.vistas = 2;
+    r.lado_celda = 16;
+    r.mipmaps = r.recorte = true;
+    std::vector<c_atlas_octaedrico*> atlas;
+    for (const unsigned char* color : colores) {
+        modelo.lista = Cubo(color);
+        atlas.push_back(new c_atlas_octaedrico(r));
+        ASSERT_TRUE(Hornea_Atlas(*atlas.back(), modelo, nullptr));
+        glDeleteLists(modelo.lista, 1);
+    }
+    c_paquete_atlas paquete;
+    ASSERT_TRUE(paquete.empaqueta(atlas.data(), 3));
+    EXPECT_EQ(2, paquete.bloques);
+    EXPECT_EQ(3, paquete.numero);
+    // Each block at the first level and at the last (one texel a cell) is its atlas's own.
+    const int bloque = 2 * 16;
+    for (int l : {0, 4}) {
+        const std::vector<unsigned char> p = Nivel(paquete.id_textura, 2 * bloque, l);
+        const int b = bloque >> l;
+        for (int k = 0; k < 3; k++) {
+            const std::vector<unsigned char> propio = Nivel(atlas[k]->id_textura, bloque, l);
+            int distintos = 0;
+            for (int y = 0; y < b; y++)
+                for (int x = 0; x < b; x++)
+                    for (int c = 0; c < 4; c++)
+                        distintos += p[4 * ((y + k / 2 * b) * 2 * b + x + k % 2 * b) + c] !=
+                                     propio[4 * (y * b + x) + c];
+            EXPECT_EQ(0, distintos) << "level " << l << ", atlas " << k;
+        }
+    }
+    // A cell's coordinates are its atlas's, moved into its block.
+    for (int k = 0; k < 3; k++) {
+        float r0[4], st0[4], r1[4], st1[4];
+        atlas[k]->cuadro_celda(1, 0, r0, st0);
+        paquete.cuadro_celda(*atlas[k], k, 1, 0, r1, st1);
+        EXPECT_TRUE(Cerca_Vector("rectangle", r0, r1, 4, 0.0f));
+        const float esperadas[4] = {(k % 2 + st0[0]) / 2, (k / 2 + st0[1]) / 2,
+                                    (k % 2 + st0[2]) / 2, (k / 2 + st0[3]) / 2};
+        EXPECT_TRUE(Cerca_Vector("coordinates", esperadas, st1, 4, 1e-6f)) << "atlas " << k;
+    }
+    // Atlases of two sizes are refused.
+    t_receta_atlas otra = r;
+    otra.vistas = 4;
+    c_atlas_octaedrico distinto(otra);
+    ASSERT_TRUE(Hornea_Atlas(distinto, modelo, nullptr));
+    const c_atlas_octaedrico* dos[2] = {atlas[0], &distinto};
+    c_paquete_atlas mal;
+    c_error_estandar error;
+    EXPECT_FALSE(mal.empaqueta(dos, 2));
+    EXPECT_EQ("Falla Paquete Atlas: el atlas 1 tiene 4 celdas de 16 pixeles, el primero 2 de 16\n",
+              error.texto());
+    for (c_atlas_octaedrico* a : atlas)
+        delete a;
 }
 
 //----------------------------------------------------------------------------------------------
