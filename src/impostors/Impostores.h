@@ -13,6 +13,11 @@
 #ifndef IMPOSTORES_H
 #define IMPOSTORES_H
 
+// The alpha a picture's coverage is cut at when an impostor is drawn (glAlphaFunc(GL_GREATER,
+// CORTE_ALFA_IMPOSTOR)): half covered, as the texture object cuts pictures with alpha, so that
+// every way of drawing a baked picture keeps the same outline.
+const float CORTE_ALFA_IMPOSTOR = 0.5f;
+
 // c = a x b. c must be a different array from a and from b.
 void ProdVectorial(float* a, float* b, float* c);
 

@@ -84,12 +84,10 @@ static void Activa(const t_dibujo_arbol& d, c_textura_2D* imagen, c_textura_2D* 
         imagen->activa();
         return;
     }
-    d.reiluminado->id_albedo = imagen->id_textura;
-    d.reiluminado->id_normales = normales->id_textura;
     if (anterior != nullptr && Reiluminada(d, anterior))
-        d.reiluminado->cambia_imagenes();
+        d.reiluminado->cambia_imagenes(imagen->id_textura, normales->id_textura);
     else
-        d.reiluminado->activa();
+        d.reiluminado->activa(imagen->id_textura, normales->id_textura);
 }
 
 // Switches the picture off again; relit, with the relit drawing left on when the picture after

@@ -1,5 +1,5 @@
-// Reiluminado: the light's direction brought into a picture's frame, and the three combiner
-// stages that light the picture's albedo by its normals.
+// Reiluminado: the light's direction brought into a picture's frame, the three combiner stages
+// that light the picture's albedo by its normals, and the six that light a blend of three.
 #include "Reiluminado.h"
 
 #include "Impostores.h"
@@ -13,9 +13,6 @@
 //----------------------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------------------
-
-// The alpha the coverage is cut at, as the texture object does for pictures with alpha.
-static const float CORTE_ALFA = 0.5f;
 
 // Units: the normals' DOT3, the ambient term, the albedo.
 static const int UNIDADES = 3;
@@ -97,9 +94,18 @@ static void Codifica_Luz(const float* l, float difusa, const float* x, const flo
     color[3] = 1.0f;
 }
 
+// The direction towards light id_luz at the local point centro on a picture's axes, times the
+// diffuse part, encoded as the normals.
+static void Color_Luz(unsigned int id_luz, float difusa, const float* centro, const float* x,
+                      const float* y, const float* z, float* color) {
+    float l[3];
+    Direccion_Luz_Local(id_luz, centro, l);
+    Codifica_Luz(l, difusa, x, y, z, color);
+}
+
 // Light 0; the driver asked once here so that drawing asks nothing.
 c_reiluminado::c_reiluminado()
-    : id_normales(0), id_albedo(0), id_luz(GL_LIGHT0), disponible(Reiluminado_Disponible()),
+    : id_luz(GL_LIGHT0), disponible(Reiluminado_Disponible()),
       difusa(1.0f), ambiente{0.0f, 0.0f, 0.0f, 1.0f}, id_blanco(0) {
     const unsigned char blanco[4] = {255, 255, 255, 255};
     glPushAttrib(GL_TEXTURE_BIT);
@@ -147,26 +153,26 @@ void c_reiluminado::lee_luz() {
 }
 
 // The light's colours read from OpenGL, then the stages; unit 0 left active.
-void c_reiluminado::activa() {
+void c_reiluminado::activa(unsigned int albedo, unsigned int normales) {
     if (!disponible) {
         // Today's drawing of a picture: the square lit by the scene, the picture modulating it.
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, id_albedo);
+        glBindTexture(GL_TEXTURE_2D, albedo);
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     } else {
         lee_luz();
         // Units 2 and 1 first, so that unit 0 is the active one when drawing starts.
-        Etapa(2, id_albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
+        Etapa(2, albedo, GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_TEXTURE);
         Etapa(1, id_blanco, GL_ADD, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
         // Its texel's centre once, so that no coordinate is sent to it per vertex.
         glMultiTexCoord4f(GL_TEXTURE1, 0.5f, 0.5f, 0.0f, 1.0f);
         // The light comes in as unit 0's constant colour: lighting may stay as it is (switching
         // it per picture would change the pipeline's state for every tree).
-        Etapa(0, id_normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
+        Etapa(0, normales, GL_DOT3_RGB, GL_TEXTURE, GL_CONSTANT, GL_TEXTURE);
     }
-    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA_IMPOSTOR);
     glEnable(GL_ALPHA_TEST);
 }
 
@@ -189,22 +195,22 @@ void c_reiluminado::luz_en_imagen(const float* centro, const float* x, const flo
                                   const float* z) const {
     if (!disponible) return;
     float color[4];
-    color_luz(centro, x, y, z, color);
+    Color_Luz(id_luz, difusa, centro, x, y, z, color);
     glActiveTexture(GL_TEXTURE0);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
 
 // The albedo on unit 2 (or on unit 0 without the combiner), the normals on unit 0.
-void c_reiluminado::cambia_imagenes() const {
+void c_reiluminado::cambia_imagenes(unsigned int albedo, unsigned int normales) const {
     if (!disponible) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, id_albedo);
+        glBindTexture(GL_TEXTURE_2D, albedo);
         return;
     }
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, id_albedo);
+    glBindTexture(GL_TEXTURE_2D, albedo);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id_normales);
+    glBindTexture(GL_TEXTURE_2D, normales);
 }
 
 // The light's position is kept in eye coordinates: its direction from the centre is taken there.
@@ -222,14 +228,6 @@ void c_reiluminado::luz_en_imagen_ojo(const float* centro, const float* x, const
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
 }
 
-// The light's direction on the picture's axes, times the diffuse part, encoded as the normals.
-void c_reiluminado::color_luz(const float* centro, const float* x, const float* y, const float* z,
-                              float* color) const {
-    float l[3];
-    Direccion_Luz_Local(id_luz, centro, l);
-    Codifica_Luz(l, difusa, x, y, z, color);
-}
-
 // The same coordinate on the units of the normals and the albedo; unit 1's one white texel
 // reads the same wherever it is sampled, at the coordinate activa gave it.
 void c_reiluminado::coordenada(float s, float t) const {
@@ -239,4 +237,86 @@ void c_reiluminado::coordenada(float s, float t) const {
     }
     glMultiTexCoord2f(GL_TEXTURE0, s, t);
     glMultiTexCoord2f(GL_TEXTURE2, s, t);
+}
+
+//----------------------------------------------------------------------------------------------
+// The blend of three
+//----------------------------------------------------------------------------------------------
+
+// The driver's texture units, asked once: the first relit blend asks, later ones do not.
+bool c_reiluminado::mezcla_disponible() const {
+    static GLint unidades = 0;
+    if (!disponible) return false;
+    if (unidades == 0) glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
+    return unidades >= UNIDADES_MEZCLA;
+}
+
+// One stage of the blend on unit u with texture id: RGB and alpha each a function of their
+// sources (the third, where the function takes one, read as its alpha, the weight).
+struct t_etapa_mezcla {
+    GLenum rgb, rgb0, rgb1, rgb2;
+    GLenum alfa, alfa0, alfa1, alfa2;
+};
+static void Etapa_Mezcla(int u, unsigned int id, const t_etapa_mezcla& e) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, e.rgb);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, e.alfa);
+    const GLenum fuentes[3][2] = {{e.rgb0, e.alfa0}, {e.rgb1, e.alfa1}, {e.rgb2, e.alfa2}};
+    for (int f = 0; f < 3; f++) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB + f, fuentes[f][0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB + f, f == 2 ? GL_SRC_ALPHA : GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA + f, fuentes[f][1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA + f, GL_SRC_ALPHA);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+}
+
+// The six stages, unit 0 last. Units 3 and 4 read no texel of their own; they sample the one
+// white texel, the least an enabled unit can cost.
+void c_reiluminado::activa_mezcla(unsigned int albedo, unsigned int normales) {
+    lee_luz();
+    const t_etapa_mezcla ALBEDO = {GL_MODULATE, GL_PREVIOUS, GL_TEXTURE,  GL_CONSTANT,
+                                   GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla AMBIENTE = {GL_ADD,     GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
+                                     GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla LUZ = {GL_DOT3_RGB, GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
+                                GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla MEZCLA = {GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT,
+                                   GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    const t_etapa_mezcla PRIMERA = {GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT,
+                                    GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT};
+    Etapa_Mezcla(UNIDAD_ALBEDO_MEZCLA, albedo, ALBEDO);
+    Etapa_Mezcla(4, id_blanco, AMBIENTE);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ambiente);
+    Etapa_Mezcla(3, id_blanco, LUZ);
+    // Units 3 and 4 read their white texel at one coordinate, sent once rather than per vertex.
+    for (GLenum u : {GL_TEXTURE3, GL_TEXTURE4})
+        glMultiTexCoord4f(u, 0.5f, 0.5f, 0.0f, 1.0f);
+    Etapa_Mezcla(2, normales, MEZCLA);
+    Etapa_Mezcla(1, normales, MEZCLA);
+    Etapa_Mezcla(0, normales, PRIMERA);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA_IMPOSTOR);
+    glEnable(GL_ALPHA_TEST);
+}
+
+// The six units off, unit 0 last.
+void c_reiluminado::desactiva_mezcla() {
+    for (int u = UNIDADES_MEZCLA - 1; u >= 0; u--) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_ALPHA_TEST);
+}
+
+// The light on the local axes into unit 3's DOT3.
+void c_reiluminado::luz_mezcla(const float* centro) const {
+    const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    float luz[4];
+    Color_Luz(id_luz, difusa, centro, x, y, z, luz);
+    glActiveTexture(GL_TEXTURE3);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, luz);
 }

@@ -6,7 +6,11 @@
 // Unit 0 holds the normals and takes the DOT3 of its texel with that colour: N.L, clamped at 0 as
 // OpenGL's diffuse term is. Unit 1 adds the ambient term (its constant colour), unit 2 multiplies
 // by the albedo and gives the coverage, which the alpha test cuts at a half. Fog applies after, as
-// for any textured square.
+// for any textured square. The pictures are arguments of activa, never fields a caller writes.
+//
+// The blend of three pictures lit as one (an octahedral atlas's three nearest cells) is set up
+// here too, on six units: the three normals blended by the caller's weights, the DOT3 with the
+// light, the ambient term, one picture's albedo. It needs the three normals in one frame.
 //
 // What it matches of the light: its diffuse part, taken as grey (the mean of its three channels,
 // at most 1), and its ambient part plus the scene's ambient, for a material whose ambient and
@@ -31,19 +35,11 @@ bool Reiluminado_Disponible();
 
 class c_reiluminado {
   public:
-    unsigned int id_normales; // the normals, encoded 0.5 + 0.5 n
-    unsigned int id_albedo;   // the colour without light, with the coverage in alpha
-    unsigned int id_luz;      // the OpenGL light matched: GL_LIGHT0 by default
-    bool disponible;          // the driver has what it takes (found at construction)
-    // Found by activa: the light's diffuse part as grey, and the ambient term.
-    float difusa;
-    float ambiente[4];
-    // One white texel for unit 1, whose stage only adds: an enabled unit samples its texture
-    // whether its stage reads it or not, and one texel read nearest costs the least.
-    unsigned int id_blanco;
+    unsigned int id_luz; // the OpenGL light matched: GL_LIGHT0 by default
+    bool disponible;     // the driver has what it takes (found at construction)
 
-    // Light 0, no pictures yet; asks the driver, and makes the one-texel white texture that unit
-    // 1 adds the ambient term on (a current context is needed).
+    // Light 0; asks the driver, and makes the one-texel white texture that the stages which
+    // only add or take the light's colour sample (a current context is needed).
     c_reiluminado();
     // Deletes that texture.
     ~c_reiluminado();
@@ -51,19 +47,18 @@ class c_reiluminado {
     c_reiluminado(const c_reiluminado&) = delete;
     c_reiluminado& operator=(const c_reiluminado&) = delete;
 
-    // Reads the light's colours and sets the three units (unit 0 active at the end), the alpha
-    // test; lighting is not touched (the pictures do not use it). Without the combiner, the
-    // albedo on unit 0, modulated by the lit square.
-    void activa();
-    // Reads the light's colours alone into difusa and ambiente, as activa does first: for a
-    // drawing that sets its own units and takes the light's colour from color_luz.
-    void lee_luz();
+    // Reads the light's colours and sets the three units for the picture whose colour without
+    // light (coverage in alpha) is texture albedo and whose normals (0.5 + 0.5 n) are texture
+    // normales (unit 0 active at the end), and the alpha test; lighting is not touched (the
+    // pictures do not use it). Without the combiner, the albedo on unit 0, modulated by the lit
+    // square.
+    void activa(unsigned int albedo, unsigned int normales);
     // Switches off the units and the alpha test that activa switched on; unit 0 is left active.
     void desactiva();
-    // Between activa and desactiva, after id_albedo and id_normales were changed: binds the new
-    // pictures on their units, the stages and the light's colours kept (a way whose squares show
-    // two pictures switches so, at a small part of a desactiva and an activa). Unit 0 active.
-    void cambia_imagenes() const;
+    // Between activa and desactiva: binds another picture's albedo and normals on their units,
+    // the stages and the light's colours kept (a way whose squares show two pictures switches
+    // so, at a small part of a desactiva and an activa). Unit 0 active.
+    void cambia_imagenes(unsigned int albedo, unsigned int normales) const;
 
     // Sends, as unit 0's constant colour, the direction towards the light at the local point
     // centro, in the frame of a picture whose right, up and towards-the-eye axes are x, y and z
@@ -74,14 +69,41 @@ class c_reiluminado {
     // the screen.
     void luz_en_imagen_ojo(const float* centro, const float* x, const float* y,
                            const float* z) const;
-    // The colour luz_en_imagen sends, for a drawing that takes the DOT3 on another unit.
-    void color_luz(const float* centro, const float* x, const float* y, const float* z,
-                   float* color) const;
 
     // The texture coordinate (s, t) on every unit the drawing samples a picture on (activa
     // sets the white texel's once), before a vertex.
     void coordenada(float s, float t) const;
+
+    // The blend of three pictures' normals lit as one (an octahedral atlas's three nearest
+    // cells, their normals in one frame): whether the driver has the UNIDADES_MEZCLA units.
+    bool mezcla_disponible() const;
+    // Sets the six units of the blend, unit 0 active at the end, and the alpha test: units 0 to
+    // 2 blend the three pictures' normals (texture normales) and coverage by the weights in
+    // units 1 and 2's constant alpha (the caller's, as for any blend of three), unit 3 takes the
+    // DOT3 with the light (luz_mezcla), unit 4 adds the ambient term, unit UNIDAD_ALBEDO_MEZCLA
+    // multiplies by one picture's albedo (texture albedo).
+    void activa_mezcla(unsigned int albedo, unsigned int normales);
+    // Switches off the six units and the alpha test; unit 0 is left active.
+    void desactiva_mezcla();
+    // Sends into unit 3 the light at the local point centro on the local axes, where the blended
+    // normals are.
+    void luz_mezcla(const float* centro) const;
+
+  private:
+    // Found by activa: the light's diffuse part as grey, and the ambient term.
+    float difusa;
+    float ambiente[4];
+    // One white texel for the stages that only add or take a constant: an enabled unit samples
+    // its texture whether its stage reads it or not, and one texel read nearest costs the least.
+    unsigned int id_blanco;
+
+    // Reads the light's colours into difusa and ambiente.
+    void lee_luz();
 };
+
+// Units of the relit blend, and the one that takes the albedo's coordinate.
+const int UNIDADES_MEZCLA = 6;
+const int UNIDAD_ALBEDO_MEZCLA = UNIDADES_MEZCLA - 1;
 
 // The direction towards light id_luz at the local point centro, unit length, in the local
 // coordinates of the current model-view matrix; OpenGL keeps the light's position in eye

@@ -43,6 +43,23 @@ static bool Falla(const char* ruta, const std::string& motivo) {
     return false;
 }
 
+// The names of the recipe's framing in a description.
+static const char* const CENTROS[] = {"caja", "copa"};
+static const char* const ESFERAS[] = {"caja", "ajustada"};
+
+// The recipe's fields but its size, which the description holds already.
+static json Receta_Json(const t_receta_atlas& r) {
+    return {{"centro", CENTROS[r.centro == CENTRO_COPA]},
+            {"esfera", ESFERAS[r.esfera == ESFERA_AJUSTADA]},
+            {"alto_perspectiva", r.alto_perspectiva},
+            {"alto_pantalla", r.alto_pantalla},
+            {"campo_vertical", r.campo_vertical},
+            {"mipmaps", r.mipmaps},
+            {"recorte", r.recorte},
+            {"normales", r.con_normales},
+            {"normales_modelo", r.normales_modelo}};
+}
+
 // Writes to a file beside ruta, then renames it over ruta, so a failure leaves no half file.
 bool Escribe_Descripcion_Atlas(const char* ruta, const t_descripcion_atlas& d) {
     json j = {{"version", d.version},
@@ -54,6 +71,7 @@ bool Escribe_Descripcion_Atlas(const char* ruta, const t_descripcion_atlas& d) {
               {"arriba", {d.arriba[0], d.arriba[1], d.arriba[2]}},
               {"imagen", d.imagen},
               {"origen", {{"archivo", d.origen}, {"sha256", d.origen_sha256}}}};
+    if (d.con_receta) j["receta"] = Receta_Json(d.receta);
     const std::string temporal = std::string(ruta) + ".parcial";
     {
         std::ofstream f(temporal, std::ios::binary);
@@ -101,6 +119,65 @@ static bool Lee_Texto(const json& o, const char* nombre, std::string& v) {
     return true;
 }
 
+// The member nombre of o as a boolean.
+static bool Lee_Logico(const json& o, const char* nombre, bool& v) {
+    const auto it = o.find(nombre);
+    if (it == o.end() || !it->is_boolean()) return false;
+    v = it->get<bool>();
+    return true;
+}
+
+// The member nombre of o as a finite number.
+static bool Lee_Numero(const json& o, const char* nombre, float& v) {
+    const auto it = o.find(nombre);
+    if (it == o.end() || !it->is_number()) return false;
+    v = it->get<float>();
+    return std::isfinite(v);
+}
+
+// The member nombre of o as one of the two names de, its index in k.
+static bool Lee_Nombre(const json& o, const char* nombre, const char* const de[2], int& k) {
+    std::string v;
+    if (!Lee_Texto(o, nombre, v)) return false;
+    for (k = 0; k < 2; k++)
+        if (v == de[k]) return true;
+    return false;
+}
+
+// The recorded recipe into d.receta, its size from d; the reason when a field is missing or
+// wrong, or the whole cannot be baked.
+static bool Lee_Receta(const json& o, t_descripcion_atlas& d, std::string& motivo) {
+    if (!o.is_object()) return motivo = "no es un objeto", false;
+    t_receta_atlas& r = d.receta;
+    r.vistas = d.celdas;
+    r.lado_celda = d.lado_celda;
+    int centro = 0, esfera = 0;
+    if (!Lee_Nombre(o, "centro", CENTROS, centro))
+        return motivo = "\"centro\" no es \"caja\" ni \"copa\"", false;
+    if (!Lee_Nombre(o, "esfera", ESFERAS, esfera))
+        return motivo = "\"esfera\" no es \"caja\" ni \"ajustada\"", false;
+    r.centro = centro ? CENTRO_COPA : CENTRO_CAJA;
+    r.esfera = esfera ? ESFERA_AJUSTADA : ESFERA_CAJA;
+    if (!Lee_Numero(o, "alto_perspectiva", r.alto_perspectiva) ||
+        !Lee_Entero(o, "alto_pantalla", 0, 1 << 30, r.alto_pantalla) ||
+        !Lee_Numero(o, "campo_vertical", r.campo_vertical))
+        return motivo = "falta la perspectiva (alto_perspectiva, alto_pantalla, campo_vertical)",
+               false;
+    const struct {
+        const char* nombre;
+        bool* valor;
+    } logicos[] = {{"mipmaps", &r.mipmaps},
+                   {"recorte", &r.recorte},
+                   {"normales", &r.con_normales},
+                   {"normales_modelo", &r.normales_modelo}};
+    for (const auto& l : logicos)
+        if (!Lee_Logico(o, l.nombre, *l.valor))
+            return motivo = std::string("\"") + l.nombre + "\" falta o no es true ni false", false;
+    motivo = Motivo_Receta(r, 0, 0);
+    if (!motivo.empty()) return false;
+    return true;
+}
+
 // Parses, then checks each field in the order the description lists them.
 bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d) {
     std::ifstream f(ruta, std::ios::binary);
@@ -136,6 +213,12 @@ bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d) {
     if (origen != j.end() && origen->is_object()) {
         Lee_Texto(*origen, "archivo", l.origen);
         Lee_Texto(*origen, "sha256", l.origen_sha256);
+    }
+    const auto receta = j.find("receta");
+    if (receta != j.end()) {
+        std::string motivo;
+        if (!Lee_Receta(*receta, l, motivo)) return Falla(ruta, "\"receta\": " + motivo);
+        l.con_receta = true;
     }
     d = l;
     return true;
@@ -191,5 +274,11 @@ bool Carga_Atlas_Octaedrico(const char* ruta, c_atlas_octaedrico& atlas) {
     for (int i = 0; i < 3; i++)
         atlas.centro[i] = d.centro[i];
     atlas.medio_lado = d.radio;
+    // The picture keeps the colour alone.
+    atlas.receta_ = d.con_receta ? d.receta : t_receta_atlas();
+    atlas.receta_.vistas = d.celdas;
+    atlas.receta_.lado_celda = d.lado_celda;
+    atlas.receta_.con_normales = atlas.receta_.normales_modelo = false;
+    atlas.termina();
     return true;
 }

@@ -5,15 +5,19 @@
 // version, cells per side, pixels per cell side, the mapping of directions onto cells, the
 // sphere the views were framed on (centre and radius in the model's units), the model's up
 // axis, the picture's file name (relative to the description) and the model it came from with
-// the SHA-256 of its bytes. The picture is RGBA, top row first as PNG files keep it, cell (i, j)
-// at columns i * lado_celda and rows j * lado_celda counted from the picture's bottom, exactly
-// the atlas texture that c_atlas_octaedrico::hornea fills.
+// the SHA-256 of its bytes, and the recipe it was baked with (Receta_Atlas; its views and cell
+// size are the description's own; absent in descriptions written before recipes). The picture is
+// RGBA, top row first as PNG files keep it, cell (i, j) at columns i * lado_celda and rows j *
+// lado_celda counted from the picture's bottom, exactly the atlas texture that
+// c_atlas_octaedrico::hornea fills.
 //
 // Failures return false with one line on standard error; nothing here ends the process.
 //
 // Needs: the atlas (Octaedrico), SDL_image for the picture, a current OpenGL context to load.
 #ifndef ARCHIVO_ATLAS_H
 #define ARCHIVO_ATLAS_H
+
+#include "Receta_Atlas.h"
 
 #include <string>
 
@@ -39,6 +43,10 @@ struct t_descripcion_atlas {
     std::string imagen;        // the picture, relative to the description's folder
     std::string origen;        // the model file it was baked from
     std::string origen_sha256; // its hash, 64 hexadecimal digits
+    // The recipe, when the description records one (its vistas and lado_celda are celdas and
+    // lado_celda above).
+    bool con_receta = false;
+    t_receta_atlas receta;
 };
 
 // Writes the description to ruta whole, or nothing under that name. False on failure.
@@ -49,7 +57,9 @@ bool Escribe_Descripcion_Atlas(const char* ruta, const t_descripcion_atlas& d);
 bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d);
 
 // Loads the atlas from the description at ruta and its picture: sets n, lado_celda, centro and
-// medio_lado, and gives its texture the picture as hornea would have left it. False, the atlas
+// medio_lado, and gives its texture the picture as hornea would have left it, trimmed and
+// mipmapped as the recorded recipe says (the picture keeps no normals: the loaded recipe has
+// none), with its mean colour. False, the atlas
 // untouched, when the description or the picture cannot be used (a picture of other than
 // celdas * lado_celda pixels a side, or without alpha).
 bool Carga_Atlas_Octaedrico(const char* ruta, c_atlas_octaedrico& atlas);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <string>
 
 //----------------------------------------------------------------------------------------------
 // Mapping
@@ -135,9 +136,6 @@ double Bytes_Atlas(int n, int lado_celda, bool mipmaps) {
 // Atlas
 //----------------------------------------------------------------------------------------------
 
-// The alpha the pictures' coverage is cut at, as the texture object does for pictures with alpha.
-static const float CORTE_ALFA = 0.5f;
-
 // Sides of the polygon the blend is drawn on.
 static const int LADOS_DISCO = 32;
 
@@ -145,14 +143,18 @@ static const int LADOS_DISCO = 32;
 // out, and a coarser level spreads the coverage a little further.
 static const int MARGEN_RECORTE = 2;
 
-// Units the relit blend draws with: the three cells' normals, the light's DOT3, the ambient
-// term, the heaviest cell's albedo.
-static const int UNIDADES_MEZCLA_REILUMINADA = 6;
+// A texel counts towards the atlas's mean colour when covered more than half, as the alpha test
+// keeps it.
+static const int ALFA_CUBIERTO = 127;
 
 static const char* const AVISO_MEZCLA_REILUMINADA =
     "Atlas Octaedrico: la mezcla reiluminada necesita las normales en el marco del modelo "
     "(normales_modelo al hornear) y seis unidades de textura; se dibuja la celda mas cercana "
     "reiluminada\n";
+
+static const char* const AVISO_SIN_NORMALES =
+    "Atlas Octaedrico: dibujo reiluminado de un atlas horneado sin normales; se dibuja sin "
+    "reiluminar\n";
 
 // The texels of the first level of the atlas's texture id (the atlas or its normals), RGBA,
 // bottom row first.
@@ -193,12 +195,13 @@ static void Recorta_Celdas(c_atlas_octaedrico& a, const std::vector<unsigned cha
     }
 }
 
-// The levels of the atlas, each the one above halved by 2 by 2 texels, colour weighted by
-// alpha so that the uncovered texels' colour does not darken the edge; down to one texel a cell
-// (while the cell's side halves evenly), so a level never mixes two cells.
-static void Crea_Mipmaps(c_atlas_octaedrico& a, std::vector<unsigned char> nivel) {
-    int lado = a.n * a.lado_celda, celda = a.lado_celda, l = 0;
-    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+// The levels of texture id, lado texels a side in cells of celda, from its first level nivel:
+// each the one above halved by 2 by 2 texels, colour weighted by alpha so that the uncovered
+// texels' colour does not darken the edge; down to one texel a cell (while the cell's side halves
+// evenly), so a level never mixes two cells.
+static void Crea_Mipmaps(unsigned int id, int lado, int celda, std::vector<unsigned char> nivel) {
+    int l = 0;
+    glBindTexture(GL_TEXTURE_2D, id);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     while (celda % 2 == 0) {
@@ -232,18 +235,45 @@ static void Crea_Mipmaps(c_atlas_octaedrico& a, std::vector<unsigned char> nivel
                     l > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
-// An empty atlas with its texture name.
-c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
-    : n(n_), lado_celda(lado), id_textura(0), centro{0.0f, 0.0f, 0.0f}, medio_lado(1.0f),
-      mezcla(false), con_normales(false), id_normales(0), reiluminado(false), id_luz(GL_LIGHT0),
-      reiluminacion(nullptr) {
+// The mean colour of the texels covered more than half; grey when none is.
+static void Color_Medio(const std::vector<unsigned char>& texeles, float* color) {
+    double suma[3] = {0.0, 0.0, 0.0};
+    long cubiertos = 0;
+    for (size_t k = 0; k + 3 < texeles.size(); k += 4) {
+        if (texeles[k + 3] <= ALFA_CUBIERTO) continue;
+        for (int c = 0; c < 3; c++)
+            suma[c] += texeles[k + c];
+        cubiertos++;
+    }
+    for (int c = 0; c < 3; c++)
+        color[c] = cubiertos > 0 ? static_cast<float>(suma[c] / (255.0 * cubiertos)) : 0.5f;
+    color[3] = 1.0f;
+}
+
+// An empty atlas with its texture names, sized by its recipe.
+c_atlas_octaedrico::c_atlas_octaedrico(const t_receta_atlas& receta)
+    : n(receta.vistas), lado_celda(receta.lado_celda), id_textura(0),
+      id_normales(0), centro{0.0f, 0.0f, 0.0f},
+      medio_lado(1.0f), color_medio{0.5f, 0.5f, 0.5f, 1.0f}, receta_(receta),
+      mezcla_reiluminada_(false), reiluminacion_(nullptr) {
     glGenTextures(1, &id_textura);
     glGenTextures(1, &id_normales);
 }
 
+// The plain recipe with the size changed.
+static t_receta_atlas Receta_Llana(int n, int lado_celda) {
+    t_receta_atlas r;
+    r.vistas = n;
+    r.lado_celda = lado_celda;
+    return r;
+}
+
+c_atlas_octaedrico::c_atlas_octaedrico(int n_, int lado)
+    : c_atlas_octaedrico(Receta_Llana(n_, lado)) {}
+
 // Releases the textures and the relit set-up.
 c_atlas_octaedrico::~c_atlas_octaedrico() {
-    delete reiluminacion;
+    delete reiluminacion_;
     glDeleteTextures(1, &id_normales);
     glDeleteTextures(1, &id_textura);
 }
@@ -304,14 +334,18 @@ bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
     // A size the driver refuses would leave the texture empty without a word.
     GLint maximo = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
-    if (n < 1 || lado_celda < 1 || n > maximo / lado_celda) {
-        fprintf(stderr, "Falla Atlas Octaedrico: %d por %d celdas de %d pixeles, mas de %d\n", n, n,
-                lado_celda, static_cast<int>(maximo));
+    const int vistas = receta_.vistas, celda = receta_.lado_celda;
+    if (vistas < 1 || celda < 1 || vistas > maximo / celda) {
+        fprintf(stderr, "Falla Atlas Octaedrico: %d por %d celdas de %d pixeles, mas de %d\n",
+                vistas, vistas, celda, static_cast<int>(maximo));
         fflush(stderr);
         return false;
     }
+    if (!Comprueba_Receta(receta_, 0, 0)) return false;
+    n = receta_.vistas;
+    lado_celda = receta_.lado_celda;
     const int lado = n * lado_celda;
-    if (con_normales) Reserva_Textura(id_normales, lado);
+    if (receta_.con_normales) Reserva_Textura(id_normales, lado);
     Reserva_Textura(id_textura, lado);
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < n; j++) {
@@ -323,13 +357,18 @@ bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
                 return false;
         }
     }
-    if (con_normales && normales_modelo) Normales_A_Modelo(*this);
-    recortes.clear();
-    if (!mipmaps && !recorte) return true;
-    const std::vector<unsigned char> texeles = Lee_Atlas(*this, id_textura);
-    if (recorte) Recorta_Celdas(*this, texeles);
-    if (mipmaps) Crea_Mipmaps(*this, texeles);
+    if (receta_.con_normales && receta_.normales_modelo) Normales_A_Modelo(*this);
+    termina();
     return true;
+}
+
+// The first level read back once for the trim, the mipmaps and the colour.
+void c_atlas_octaedrico::termina() {
+    recortes.clear();
+    const std::vector<unsigned char> texeles = Lee_Atlas(*this, id_textura);
+    Color_Medio(texeles, color_medio);
+    if (receta_.recorte) Recorta_Celdas(*this, texeles);
+    if (receta_.mipmaps) Crea_Mipmaps(id_textura, n * lado_celda, lado_celda, texeles);
 }
 
 // Sets texture unit u to draw the atlas: the first unit takes its texel, the next ones lay
@@ -363,14 +402,12 @@ static void Prepara_Unidad(int u, unsigned int id_textura) {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
 }
 
-// Whether the atlas is drawn as the relit blend: asked for, and possible (says once when not).
-static bool Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
+// Whether the drawing d can be the relit blend: asked for, and possible (says once when not).
+static bool Mezcla_Reiluminada(const t_receta_atlas& r, const t_dibujo_atlas& d,
+                               const c_reiluminado& reiluminacion) {
     static bool avisado = false;
-    static GLint unidades = 0;
-    if (!a.reiluminado || !a.mezcla || a.reiluminacion == nullptr || !a.reiluminacion->disponible)
-        return false;
-    if (unidades == 0) glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
-    if (a.normales_modelo && unidades >= UNIDADES_MEZCLA_REILUMINADA) return true;
+    if (!d.reiluminado || !d.mezcla || !reiluminacion.disponible) return false;
+    if (r.normales_modelo && reiluminacion.mezcla_disponible()) return true;
     if (!avisado) {
         fputs(AVISO_MEZCLA_REILUMINADA, stderr);
         fflush(stderr);
@@ -379,97 +416,53 @@ static bool Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
     return false;
 }
 
-// One stage of the relit blend on unit u with texture id: RGB and alpha each a function of
-// their sources (the third, where the function takes one, read as its alpha, the weight).
-struct t_etapa_mezcla {
-    GLenum rgb, rgb0, rgb1, rgb2;
-    GLenum alfa, alfa0, alfa1, alfa2;
-};
-static void Etapa_Mezcla(int u, unsigned int id, const t_etapa_mezcla& e) {
-    glActiveTexture(GL_TEXTURE0 + u);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, e.rgb);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, e.alfa);
-    const GLenum fuentes[3][2] = {{e.rgb0, e.alfa0}, {e.rgb1, e.alfa1}, {e.rgb2, e.alfa2}};
-    for (int f = 0; f < 3; f++) {
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB + f, fuentes[f][0]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB + f, f == 2 ? GL_SRC_ALPHA : GL_SRC_COLOR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA + f, fuentes[f][1]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA + f, GL_SRC_ALPHA);
+// Whether the drawing d can be relit: an atlas baked without normals is drawn with its colour,
+// which is said once.
+static bool Reiluminable(const t_receta_atlas& r, const t_dibujo_atlas& d) {
+    static bool avisado = false;
+    if (!d.reiluminado) return false;
+    if (r.con_normales) return true;
+    if (!avisado) {
+        fputs(AVISO_SIN_NORMALES, stderr);
+        fflush(stderr);
+        avisado = true;
     }
-    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
-    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
-}
-
-// The relit blend's six stages, unit 0 last: units 0 to 2 blend the three cells' normals and
-// coverage by the weights in units 1 and 2's constant alpha (set by dibuja, as for the pre-lit
-// blend), unit 3 takes the DOT3 with the light in its constant colour (dibuja), unit 4 adds the
-// ambient term, unit 5 multiplies by the heaviest cell's albedo. Units 3 and 4 read no texel of
-// their own; they sample the one white texel, the least an enabled unit can cost.
-static void Activa_Mezcla_Reiluminada(const c_atlas_octaedrico& a) {
-    c_reiluminado& r = *a.reiluminacion;
-    r.lee_luz();
-    const t_etapa_mezcla ALBEDO = {GL_MODULATE, GL_PREVIOUS, GL_TEXTURE,  GL_CONSTANT,
-                                   GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
-    const t_etapa_mezcla AMBIENTE = {GL_ADD,     GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
-                                     GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
-    const t_etapa_mezcla LUZ = {GL_DOT3_RGB, GL_PREVIOUS, GL_CONSTANT, GL_CONSTANT,
-                                GL_REPLACE,  GL_PREVIOUS, GL_PREVIOUS, GL_CONSTANT};
-    const t_etapa_mezcla MEZCLA = {GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT,
-                                   GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
-    const t_etapa_mezcla PRIMERA = {GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT,
-                                    GL_REPLACE, GL_TEXTURE, GL_TEXTURE, GL_CONSTANT};
-    Etapa_Mezcla(5, a.id_textura, ALBEDO);
-    Etapa_Mezcla(4, r.id_blanco, AMBIENTE);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, r.ambiente);
-    Etapa_Mezcla(3, r.id_blanco, LUZ);
-    // Units 3 and 4 read their white texel at one coordinate, sent once rather than per vertex.
-    for (GLenum u : {GL_TEXTURE3, GL_TEXTURE4})
-        glMultiTexCoord4f(u, 0.5f, 0.5f, 0.0f, 1.0f);
-    Etapa_Mezcla(2, a.id_normales, MEZCLA);
-    Etapa_Mezcla(1, a.id_normales, MEZCLA);
-    Etapa_Mezcla(0, a.id_normales, PRIMERA);
-    glAlphaFunc(GL_GREATER, CORTE_ALFA);
-    glEnable(GL_ALPHA_TEST);
+    return false;
 }
 
 // Unit 0 last, so it is the active unit when drawing starts.
-void c_atlas_octaedrico::activa() {
-    if (reiluminado) {
-        if (reiluminacion == nullptr) reiluminacion = new c_reiluminado;
-        reiluminacion->id_normales = id_normales;
-        reiluminacion->id_albedo = id_textura;
-        reiluminacion->id_luz = id_luz;
-        if (Mezcla_Reiluminada(*this))
-            Activa_Mezcla_Reiluminada(*this);
+void c_atlas_octaedrico::activa(const t_dibujo_atlas& dibujo) {
+    dibujo_ = dibujo;
+    dibujo_.reiluminado = Reiluminable(receta_, dibujo);
+    mezcla_reiluminada_ = false;
+    if (dibujo_.reiluminado) {
+        if (reiluminacion_ == nullptr) reiluminacion_ = new c_reiluminado;
+        reiluminacion_->id_luz = dibujo_.id_luz;
+        mezcla_reiluminada_ = Mezcla_Reiluminada(receta_, dibujo_, *reiluminacion_);
+        if (mezcla_reiluminada_)
+            reiluminacion_->activa_mezcla(id_textura, id_normales);
         else
-            reiluminacion->activa();
+            reiluminacion_->activa(id_textura, id_normales);
         return;
     }
-    int unidades = mezcla ? 3 : 1;
+    int unidades = dibujo_.mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--)
         Prepara_Unidad(u, id_textura);
-    glAlphaFunc(GL_GREATER, CORTE_ALFA);
+    glAlphaFunc(GL_GREATER, CORTE_ALFA_IMPOSTOR);
     glEnable(GL_ALPHA_TEST);
 }
 
 // Undoes the enables of activa, unit 0 last.
 void c_atlas_octaedrico::desactiva() {
-    if (Mezcla_Reiluminada(*this)) {
-        for (int u = UNIDADES_MEZCLA_REILUMINADA - 1; u >= 0; u--) {
-            glActiveTexture(GL_TEXTURE0 + u);
-            glDisable(GL_TEXTURE_2D);
-        }
-        glDisable(GL_ALPHA_TEST);
+    if (mezcla_reiluminada_) {
+        reiluminacion_->desactiva_mezcla();
         return;
     }
-    if (reiluminado) {
-        if (reiluminacion != nullptr) reiluminacion->desactiva();
+    if (dibujo_.reiluminado) {
+        reiluminacion_->desactiva();
         return;
     }
-    int unidades = mezcla ? 3 : 1;
+    int unidades = dibujo_.mezcla ? 3 : 1;
     for (int u = unidades - 1; u >= 0; u--) {
         glActiveTexture(GL_TEXTURE0 + u);
         glDisable(GL_TEXTURE_2D);
@@ -487,9 +480,21 @@ static void Coordenadas_Celda(const c_atlas_octaedrico& a, int i, int j, float a
     *t = (j + 0.5f + medio * (sn * x + c * y)) / a.n;
 }
 
+// The trimmed rectangle (or the whole square) and its corners' coordinates, as dibuja draws the
+// nearest cell.
+void c_atlas_octaedrico::cuadro_celda(int i, int j, float* r, float* st) const {
+    const bool recortado = recortes.size() == 4 * static_cast<size_t>(n) * n;
+    const float entero[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    const float* fuente = recortado ? &recortes[4 * (static_cast<size_t>(i) * n + j)] : entero;
+    std::copy(fuente, fuente + 4, r);
+    Coordenadas_Celda(*this, i, j, 0.0f, r[0], r[1], &st[0], &st[1]);
+    Coordenadas_Celda(*this, i, j, 0.0f, r[2], r[3], &st[2], &st[3]);
+}
+
 // The nearest cell lit again: the light sent in the cell's picture frame, the square drawn with
 // its coordinates on every unit.
-static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
+static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const c_reiluminado& r,
+                               const float* ojo) {
     int i, j;
     Celda_Octaedrica(ojo, a.n, &i, &j);
     float z[3], y[3], x[3];
@@ -499,10 +504,10 @@ static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
     const float cero[3] = {0.0f, 0.0f, 0.0f};
     // Normals in the model's frame take the light on the model's axes.
     const float modelo[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    if (a.normales_modelo)
-        a.reiluminacion->luz_en_imagen(cero, modelo[0], modelo[1], modelo[2]);
+    if (a.receta().normales_modelo)
+        r.luz_en_imagen(cero, modelo[0], modelo[1], modelo[2]);
     else
-        a.reiluminacion->luz_en_imagen(cero, x, y, z);
+        r.luz_en_imagen(cero, x, y, z);
     Impostor_Vista(cero, y);
     float s0, t0, s1, t1;
     Coordenadas_Celda(a, i, j, 0.0f, -1.0f, -1.0f, &s0, &t0);
@@ -513,7 +518,7 @@ static void Dibuja_Reiluminado(const c_atlas_octaedrico& a, const float* ojo) {
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 0.0f, 1.0f);
     for (const float* e : esquinas) {
-        a.reiluminacion->coordenada(e[2], e[3]);
+        r.coordenada(e[2], e[3]);
         glVertex3f(e[0], e[1], 0.0f);
     }
     glEnd();
@@ -560,9 +565,9 @@ void c_atlas_octaedrico::dibuja() {
     float ojo[3];
     Ojo_Local(ojo);
     const float v[3] = {ojo[0] - centro[0], ojo[1] - centro[1], ojo[2] - centro[2]};
-    const bool mezcla_reiluminada = Mezcla_Reiluminada(*this);
-    if (reiluminado && reiluminacion != nullptr && !mezcla_reiluminada) {
-        Dibuja_Reiluminado(*this, v);
+    const bool mezcla = dibujo_.mezcla, mezcla_reiluminada = mezcla_reiluminada_;
+    if (dibujo_.reiluminado && !mezcla_reiluminada) {
+        Dibuja_Reiluminado(*this, *reiluminacion_, v);
         return;
     }
     t_mezcla_octaedrica m;
@@ -583,14 +588,8 @@ void c_atlas_octaedrico::dibuja() {
     float modelo[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
     const float cero[3] = {0.0f, 0.0f, 0.0f};
-    if (mezcla_reiluminada) {
-        // The light on the model's axes, where the blended normals are, into unit 3's DOT3.
-        const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
-        float luz[4];
-        reiluminacion->color_luz(cero, x, y, z, luz);
-        glActiveTexture(GL_TEXTURE3);
-        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, luz);
-    }
+    // The light on the model's axes, where the blended normals are.
+    if (mezcla_reiluminada) reiluminacion_->luz_mezcla(cero);
     Impostor_Vista(cero, arriba[0]);
     const bool recortado = recortes.size() == 4 * static_cast<size_t>(n) * n;
     if (!mezcla) {
@@ -637,10 +636,85 @@ void c_atlas_octaedrico::dibuja() {
             glMultiTexCoord2f(GL_TEXTURE0 + k, s, t);
             // The heaviest cell's albedo, on the relit blend's last unit.
             if (k == 0 && mezcla_reiluminada)
-                glMultiTexCoord2f(GL_TEXTURE0 + UNIDADES_MEZCLA_REILUMINADA - 1, s, t);
+                glMultiTexCoord2f(GL_TEXTURE0 + UNIDAD_ALBEDO_MEZCLA, s, t);
         }
         glVertex3f(medio_lado * x, medio_lado * y, 0.0f);
     }
     glEnd();
     glPopMatrix();
+}
+
+//----------------------------------------------------------------------------------------------
+// Packed atlases
+//----------------------------------------------------------------------------------------------
+
+static const char* const FALLA_PAQUETE = "Falla Paquete Atlas: ";
+
+// An empty package with its texture name.
+c_paquete_atlas::c_paquete_atlas() : id_textura(0), bloques(0), numero(0) {
+    glGenTextures(1, &id_textura);
+}
+
+// Releases the texture.
+c_paquete_atlas::~c_paquete_atlas() {
+    glDeleteTextures(1, &id_textura);
+}
+
+// One line on standard error.
+static bool Falla_Paquete(const std::string& motivo) {
+    fprintf(stderr, "%s%s\n", FALLA_PAQUETE, motivo.c_str());
+    fflush(stderr);
+    return false;
+}
+
+// Every atlas's first level copied into its block, then the package's own levels made as the
+// atlases' recipe makes them (a level never mixes two cells, so never two blocks).
+bool c_paquete_atlas::empaqueta(const c_atlas_octaedrico* const* atlas, int cuantos) {
+    if (atlas == nullptr || cuantos < 1) return Falla_Paquete("ningun atlas");
+    const c_atlas_octaedrico& primero = *atlas[0];
+    for (int k = 1; k < cuantos; k++)
+        if (atlas[k]->n != primero.n || atlas[k]->lado_celda != primero.lado_celda)
+            return Falla_Paquete(
+                "el atlas " + std::to_string(k) + " tiene " + std::to_string(atlas[k]->n) +
+                " celdas de " + std::to_string(atlas[k]->lado_celda) + " pixeles, el primero " +
+                std::to_string(primero.n) + " de " + std::to_string(primero.lado_celda));
+    int b = 1;
+    while (b * b < cuantos)
+        b++;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    const int bloque = primero.n * primero.lado_celda;
+    if (bloque > maximo / b)
+        return Falla_Paquete(std::to_string(b) + " por " + std::to_string(b) + " atlas de " +
+                             std::to_string(bloque) + " pixeles, mas que el limite de texturas " +
+                             "del controlador, " + std::to_string(maximo));
+    const int lado = b * bloque;
+    std::vector<unsigned char> texeles(4 * static_cast<size_t>(lado) * lado, 0);
+    for (int k = 0; k < cuantos; k++) {
+        const std::vector<unsigned char> propio = Lee_Atlas(*atlas[k], atlas[k]->id_textura);
+        const size_t x = static_cast<size_t>(k % b) * bloque,
+                     y = static_cast<size_t>(k / b) * bloque;
+        for (int f = 0; f < bloque; f++)
+            std::copy(&propio[4 * static_cast<size_t>(f) * bloque],
+                      &propio[4 * static_cast<size_t>(f + 1) * bloque],
+                      &texeles[4 * ((y + f) * lado + x)]);
+    }
+    Reserva_Textura(id_textura, lado);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lado, lado, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+    glPopClientAttrib();
+    if (primero.receta().mipmaps) Crea_Mipmaps(id_textura, lado, primero.lado_celda, texeles);
+    bloques = b;
+    numero = cuantos;
+    return true;
+}
+
+// The atlas's own square, its coordinates moved into its block.
+void c_paquete_atlas::cuadro_celda(const c_atlas_octaedrico& a, int k, int i, int j, float* r,
+                                   float* st) const {
+    a.cuadro_celda(i, j, r, st);
+    const float bx = static_cast<float>(k % bloques), by = static_cast<float>(k / bloques);
+    for (int e = 0; e < 4; e++)
+        st[e] = ((e % 2 == 0 ? bx : by) + st[e]) / bloques;
 }

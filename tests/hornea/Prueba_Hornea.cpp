@@ -10,6 +10,7 @@
 #include "Modelo.h"
 #include "Octaedrico.h"
 #include "Pruebas_GL.h"
+#include "Receta_Atlas.h"
 #include "Texturas_2D.h"
 
 #include <GL/gl.h>
@@ -319,6 +320,75 @@ TEST(Externo, TexturedBoxFromDebianBakes) {
 }
 
 //----------------------------------------------------------------------------------------------
+// Recipes
+//----------------------------------------------------------------------------------------------
+
+// A named recipe changed by single options, whatever their order, is what the command bakes and
+// records: the atlas loaded from its files is framed, trimmed and mipmapped as the same recipe
+// baked here from the model's display list and vertices.
+TEST(Receta, ANamedRecipeWithSingleOptionsIsBakedAndRecorded) {
+    Ventana();
+    const std::string png = Directorio_Temporal() + "/receta.png";
+    const std::string modelo = Directorio_Ejecucion() + "/Modelos/Arbol_2.obj";
+    const t_salida s = Hornea({modelo, "--vistas", "3", "-o", png, "--receta", "O32p", "--celda",
+                               "32", "--perspectiva", "64"});
+    ASSERT_EQ(s.estado, 0) << s.error;
+    const nlohmann::json j = Lee_JSON(Descripcion(png));
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["celdas_por_lado"], 3);
+    EXPECT_EQ(j["lado_celda"], 32);
+    const nlohmann::json& r = j["receta"];
+    EXPECT_EQ(r["centro"], "copa");
+    EXPECT_EQ(r["esfera"], "ajustada");
+    EXPECT_EQ(r["alto_perspectiva"], 64.0);
+    EXPECT_EQ(r["alto_pantalla"], 480);
+    EXPECT_EQ(r["campo_vertical"], 45.0);
+    EXPECT_EQ(r["mipmaps"], true);
+    EXPECT_EQ(r["recorte"], true);
+    EXPECT_EQ(r["normales"], false);
+    EXPECT_EQ(r["normales_modelo"], false);
+
+    c_modelo m;
+    ASSERT_TRUE(m.carga(modelo));
+    t_receta_atlas receta = *Busca_Receta("O32p");
+    receta.vistas = 3;
+    receta.lado_celda = 32;
+    receta.alto_perspectiva = 64.0f;
+    c_atlas_octaedrico horneado(receta);
+    t_modelo_atlas origen;
+    origen.lista = m.lista;
+    std::copy(m.caja_minimo, m.caja_minimo + 3, origen.caja_minimo);
+    std::copy(m.caja_maximo, m.caja_maximo + 3, origen.caja_maximo);
+    origen.vertices = m.vertices.data();
+    origen.num_vertices = static_cast<int>(m.vertices.size() / 3);
+    Restablece_Estado();
+    c_luz luz;
+    Prepara_Luz_Horneado(luz);
+    ASSERT_TRUE(Hornea_Atlas(horneado, origen, &luz));
+    Restablece_Estado();
+    float centroide[3];
+    Centroide_Vertices(origen.vertices, origen.num_vertices, centroide);
+    EXPECT_TRUE(Cerca_Vector("the crown's centre", centroide, horneado.centro, 3, 1e-5f));
+
+    c_atlas_octaedrico cargado(1, 1);
+    ASSERT_TRUE(Carga_Atlas_Octaedrico(Descripcion(png).c_str(), cargado));
+    EXPECT_TRUE(Cerca_Vector("centre", horneado.centro, cargado.centro, 3, 1e-5f));
+    EXPECT_TRUE(Cerca("half side", horneado.medio_lado, cargado.medio_lado, 1e-5f));
+    EXPECT_TRUE(cargado.receta().mipmaps && cargado.receta().recorte);
+    EXPECT_EQ(CENTRO_COPA, cargado.receta().centro);
+    // The trimmed rectangles within a texel (the two renderers may cover an edge texel apart).
+    ASSERT_EQ(4u * 3 * 3, cargado.recortes.size());
+    EXPECT_TRUE(Cerca_Vector("trimmed rectangles", horneado.recortes.data(),
+                             cargado.recortes.data(), 36, 2.0f / 32 + 1e-5f));
+    glBindTexture(GL_TEXTURE_2D, cargado.id_textura);
+    GLint niveles = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &niveles);
+    EXPECT_EQ(5, niveles) << "32, 16, 8, 4, 2 and 1 texels a cell";
+    for (int c = 0; c < 3; c++)
+        EXPECT_NEAR(horneado.color_medio[c], cargado.color_medio[c], 2.0f / 255.0f);
+}
+
+//----------------------------------------------------------------------------------------------
 // What the command refuses
 //----------------------------------------------------------------------------------------------
 
@@ -380,6 +450,13 @@ TEST(Rechazos, BadModelsAndOptionsLeaveNoFiles) {
         {"grid over the texture limit", nullptr,         {"--vistas", "100", "--celda", "480"}, 2, "limite de texturas del controlador"},
         {"whole sphere",            nullptr,             {"--esfera"},                   2, "--esfera: el atlas octaedrico solo tiene"},
         {"unknown option",          nullptr,             {"--rapido"},                   2, "opcion desconocida --rapido"},
+        {"unknown recipe",          nullptr,             {"--receta", "O99"},            2, "--receta O99: se espera una de O8, O12, O16, O32c, O32p, O48p, O32g, O48l, O12r, O12rm, bosque"},
+        {"recipe without a name",   nullptr,             {"--receta"},                   2, "--receta sin valor"},
+        {"recipe with normals",     nullptr,             {"--receta", "O12r"},           2, "la receta hornea normales, que los archivos del atlas no guardan"},
+        {"centre not a name",       nullptr,             {"--centro", "pie"},            2, "--centro pie: se espera caja o copa"},
+        {"framing not a name",      nullptr,             {"--encuadre", "esfera"},       2, "--encuadre esfera: se espera caja o ajustado"},
+        {"perspective off screen",  nullptr,             {"--perspectiva", "481"},       2, "--perspectiva 481: se esperan de 0 (vistas paralelas) a 480 pixeles"},
+        {"recipe over the texture limit", nullptr,       {"--receta", "O32g", "--vistas", "100"}, 2, "100 por 100 celdas de 256 pixeles, 25600 de lado, mas que el limite de texturas del controlador"},
     };
     // clang-format on
     for (const t_rechazo& c : casos) {
@@ -482,8 +559,9 @@ TEST(Carga, LoadedAtlasDrawsAsTheBakedOne) {
             for (int k = 0; k < 2; k++) {
                 Restablece_Estado();
                 Camara(azimut, 25.0f);
-                atlas[k]->mezcla = mezcla;
-                atlas[k]->activa();
+                t_dibujo_atlas dibujo;
+                dibujo.mezcla = mezcla;
+                atlas[k]->activa(dibujo);
                 atlas[k]->dibuja();
                 atlas[k]->desactiva();
                 cuadros[k] = Ventana_RGB();

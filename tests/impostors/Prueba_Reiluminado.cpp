@@ -94,9 +94,7 @@ static void Prepara_Vista() {
 static void Dibuja_Reiluminada(unsigned int albedo, unsigned int normales) {
     c_reiluminado r;
     ASSERT_TRUE(r.disponible) << "Mesa has the DOT3 combiner";
-    r.id_albedo = albedo;
-    r.id_normales = normales;
-    r.activa();
+    r.activa(albedo, normales);
     const float cero[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
     r.luz_en_imagen(cero, x, y, z);
     glBegin(GL_QUADS);
@@ -286,9 +284,7 @@ TEST_F(Reiluminado, ActivaAndDesactivaLeaveLightingAndTheUnitsAsFound) {
         Pon_Luz(l, 0.2f, 1.0f);
         if (!iluminacion) glDisable(GL_LIGHTING);
         c_reiluminado r;
-        r.id_albedo = ids[0];
-        r.id_normales = ids[1];
-        r.activa();
+        r.activa(ids[0], ids[1]);
         EXPECT_EQ(iluminacion, glIsEnabled(GL_LIGHTING) == GL_TRUE);
         EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
         GLint activa = 0;
@@ -312,7 +308,8 @@ TEST_F(Reiluminado, ActivaAndDesactivaLeaveLightingAndTheUnitsAsFound) {
 // The sphere under a perspective camera from eye, lit by the light towards l; the true sphere
 // or its relit atlas.
 static std::vector<unsigned char> Dibuja_Escena(const float* eye, const float* l,
-                                                unsigned int esfera, c_atlas_octaedrico* atlas) {
+                                                unsigned int esfera, c_atlas_octaedrico* atlas,
+                                                const t_dibujo_atlas& dibujo) {
     Prepara_Vista();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -327,7 +324,7 @@ static std::vector<unsigned char> Dibuja_Escena(const float* eye, const float* l
     if (atlas == nullptr) {
         glCallList(esfera);
     } else {
-        atlas->activa();
+        atlas->activa(dibujo);
         atlas->dibuja();
         atlas->desactiva();
     }
@@ -338,11 +335,11 @@ static std::vector<unsigned char> Dibuja_Escena(const float* eye, const float* l
 // The colour RMS (0..1) of the relit atlas against the true sphere seen from ojo under the light
 // towards l, where both cover clear of the outline by two pixels; -1 for fewer than 1000 pixels.
 static double Rms_Contra_Esfera(const float* ojo, const float* l, unsigned int esfera,
-                                c_atlas_octaedrico& atlas) {
+                                c_atlas_octaedrico& atlas, const t_dibujo_atlas& dibujo) {
     const float cero[3] = {0, 0, 0};
     Pon_Luz(cero, 0.25f, 0.8f);
-    const std::vector<unsigned char> verdad = Dibuja_Escena(ojo, l, esfera, nullptr);
-    const std::vector<unsigned char> otra = Dibuja_Escena(ojo, l, esfera, &atlas);
+    const std::vector<unsigned char> verdad = Dibuja_Escena(ojo, l, esfera, nullptr, dibujo);
+    const std::vector<unsigned char> otra = Dibuja_Escena(ojo, l, esfera, &atlas, dibujo);
     double suma = 0.0;
     int cuenta = 0;
     // The sphere's ambient part keeps every covered pixel above black.
@@ -369,11 +366,11 @@ static double Rms_Contra_Esfera(const float* ojo, const float* l, unsigned int e
 // The relit atlas against the true sphere from ojo under each of the four lights: an RMS where
 // both cover below limite.
 static void Compara_Bajo_Luces(const float* ojo, unsigned int esfera, c_atlas_octaedrico& atlas,
-                               double limite) {
+                               const t_dibujo_atlas& dibujo, double limite) {
     for (const float* luz : LUCES) {
         float l[3] = {luz[0], luz[1], luz[2]};
         Normaliza(l);
-        const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas);
+        const double rms = Rms_Contra_Esfera(ojo, l, esfera, atlas, dibujo);
         EXPECT_GE(rms, 0.0) << "too few pixels where both cover";
         EXPECT_LT(rms, limite) << "eye (" << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
                                << "), light (" << l[0] << ", " << l[1] << ", " << l[2] << ")";
@@ -386,19 +383,23 @@ TEST_F(Reiluminado, RelitAtlasFollowsTheSceneLightAsTheTrueSphereDoes) {
     // along cell centres, where the nearest cell is the view itself; elsewhere the light would
     // stand off by the angle between the eye and the cell's direction, which is the atlas's own
     // coarseness, not the lighting's.
-    c_atlas_octaedrico atlas(4, 64);
-    atlas.con_normales = true;
+    t_receta_atlas receta;
+    receta.vistas = 4;
+    receta.lado_celda = 64;
+    receta.con_normales = true;
+    c_atlas_octaedrico atlas(receta);
     c_horneador h;
     t_celda_horneada celda = {&h, esfera, 0.0f, atlas.id_normales};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celda));
-    atlas.reiluminado = true;
+    t_dibujo_atlas dibujo;
+    dibujo.reiluminado = true;
     const int celdas[2][2] = {{3, 1}, {0, 2}};
     for (const int* celda_ojo : celdas) {
         float ojo[3];
         Centro_Celda_Octaedrica(celda_ojo[0], celda_ojo[1], 4, ojo);
         for (float& e : ojo)
             e *= 8.0f;
-        Compara_Bajo_Luces(ojo, esfera, atlas, 0.05);
+        Compara_Bajo_Luces(ojo, esfera, atlas, dibujo, 0.05);
     }
 }
 
@@ -426,14 +427,18 @@ TEST_F(Reiluminado, RelitBlendAndModelFrameNormalsFollowTheSceneLight) {
     };
     for (const t_caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        c_atlas_octaedrico atlas(c.n, 64);
-        atlas.con_normales = true;
-        atlas.normales_modelo = c.normales_modelo;
+        t_receta_atlas receta;
+        receta.vistas = c.n;
+        receta.lado_celda = 64;
+        receta.con_normales = true;
+        receta.normales_modelo = c.normales_modelo;
+        c_atlas_octaedrico atlas(receta);
         c_horneador h;
         t_celda_horneada celda = {&h, esfera, 0.0f, atlas.id_normales};
         ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celda));
-        atlas.reiluminado = true;
-        atlas.mezcla = c.mezcla;
+        t_dibujo_atlas dibujo;
+        dibujo.reiluminado = true;
+        dibujo.mezcla = c.mezcla;
         // Two eyes: one low towards +x, one higher towards -z; at a cell centre or a third of a
         // cell off it along both axes of the grid's square.
         const int celdas[2][2] = {{c.n - 1, c.n / 2 - 1}, {c.n / 4, c.n / 2}};
@@ -445,7 +450,7 @@ TEST_F(Reiluminado, RelitBlendAndModelFrameNormalsFollowTheSceneLight) {
             Direccion_Octaedrica(std::min(u, 1.0f), w, ojo);
             for (float& e : ojo)
                 e *= 8.0f;
-            Compara_Bajo_Luces(ojo, esfera, atlas, c.limite);
+            Compara_Bajo_Luces(ojo, esfera, atlas, dibujo, c.limite);
         }
         const std::string dicho = error.texto();
         EXPECT_EQ(c.aviso, dicho.find("normales_modelo") != std::string::npos) << dicho;

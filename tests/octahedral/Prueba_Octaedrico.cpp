@@ -299,7 +299,8 @@ TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
         {"from straight below, as from above", {0, -6, 0}, {1, 0, 0}, 2},
     };
     for (bool mezcla : {false, true}) {
-        atlas.mezcla = mezcla;
+        t_dibujo_atlas dibujo;
+        dibujo.mezcla = mezcla;
         for (const auto& k : casos) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_MODELVIEW);
@@ -307,7 +308,7 @@ TEST_F(Atlas, DrawnFromAnySideTheImpostorShowsThatSidesFace) {
             gluLookAt(k.ojo[0], k.ojo[1], k.ojo[2], 0, 0, 0, k.arriba[0], k.arriba[1], k.arriba[2]);
             glDisable(GL_LIGHTING);
             glDisable(GL_FOG);
-            atlas.activa();
+            atlas.activa(dibujo);
             atlas.dibuja();
             atlas.desactiva();
             const unsigned char* c = CARAS[k.cara].color;
@@ -368,14 +369,15 @@ TEST_F(Atlas, CellsFramedOnAGivenSphereOrInPerspective) {
 }
 
 // The window's pixels, RGB, after drawing the atlas from the eye.
-static std::vector<unsigned char> Dibuja_Desde(c_atlas_octaedrico& atlas, const float* ojo) {
+static std::vector<unsigned char> Dibuja_Desde(c_atlas_octaedrico& atlas, const float* ojo,
+                                               const t_dibujo_atlas& dibujo = t_dibujo_atlas()) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(ojo[0], ojo[1], ojo[2], 0, 0, 0, 0, 1, 0);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    atlas.activa();
+    atlas.activa(dibujo);
     atlas.dibuja();
     atlas.desactiva();
     std::vector<unsigned char> rgb(3 * ANCHO_VENTANA * ALTO_VENTANA);
@@ -386,8 +388,11 @@ static std::vector<unsigned char> Dibuja_Desde(c_atlas_octaedrico& atlas, const 
 }
 
 TEST_F(Atlas, TrimmedSquaresDrawTheSamePixelsOnLessArea) {
-    c_atlas_octaedrico entero(8, 32), recortado(8, 32);
-    recortado.recorte = true;
+    t_receta_atlas receta;
+    receta.vistas = 8;
+    receta.lado_celda = 32;
+    receta.recorte = true;
+    c_atlas_octaedrico entero(8, 32), recortado(receta);
     c_horneador h;
     t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(entero.hornea(Hornea_Celda, &celdas));
@@ -406,10 +411,11 @@ TEST_F(Atlas, TrimmedSquaresDrawTheSamePixelsOnLessArea) {
     EXPECT_LT(area, 0.75);
     const float ojos[][3] = {{6, 0.5f, 0.3f}, {0.4f, 1, -6}, {2, 5, 2}, {-4, 2, 4}};
     for (bool mezcla : {false, true}) {
-        entero.mezcla = recortado.mezcla = mezcla;
+        t_dibujo_atlas dibujo;
+        dibujo.mezcla = mezcla;
         for (const auto& ojo : ojos) {
-            const std::vector<unsigned char> a = Dibuja_Desde(entero, ojo);
-            const std::vector<unsigned char> b = Dibuja_Desde(recortado, ojo);
+            const std::vector<unsigned char> a = Dibuja_Desde(entero, ojo, dibujo);
+            const std::vector<unsigned char> b = Dibuja_Desde(recortado, ojo, dibujo);
             int distintos = 0, cubiertos = 0;
             for (size_t p = 0; p < a.size(); p += 3) {
                 cubiertos += a[p] != 179 || a[p + 1] != 179 || a[p + 2] != 179;
@@ -419,17 +425,20 @@ TEST_F(Atlas, TrimmedSquaresDrawTheSamePixelsOnLessArea) {
                 distintos += !igual;
             }
             EXPECT_GT(cubiertos, 1000) << "the cube should show";
-            EXPECT_LE(distintos, 3) << (mezcla ? "blended" : "nearest cell") << ", eye ("
-                                    << ojo[0] << ", " << ojo[1] << ", " << ojo[2]
-                                    << "): pixels that trimming changed";
+            EXPECT_LE(distintos, 3)
+                << (mezcla ? "blended" : "nearest cell") << ", eye (" << ojo[0] << ", " << ojo[1]
+                << ", " << ojo[2] << "): pixels that trimming changed";
         }
     }
 }
 
 TEST_F(Atlas, MipmapLevelsAverageEachCellWithinItself) {
     const int n = 4, lado = 16, niveles = 4; // 16, 8, 4, 2, 1 texels a cell
-    c_atlas_octaedrico atlas(n, lado);
-    atlas.mipmaps = true;
+    t_receta_atlas receta;
+    receta.vistas = n;
+    receta.lado_celda = lado;
+    receta.mipmaps = true;
+    c_atlas_octaedrico atlas(receta);
     c_horneador h;
     t_celda_horneada celdas = {&h, lista, 0.0f, 0};
     ASSERT_TRUE(atlas.hornea(Hornea_Celda, &celdas));

@@ -348,6 +348,7 @@ bool c_modelo::carga(const std::string& ruta) {
     long long n = 0;
     bool transformada = false;
     float minimo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, maximo[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    std::vector<float> puntos;
     for (const t_instancia& i : instancias) {
         if (!Caras_Validas(i.malla))
             return Falla(ruta, "la malla " + std::to_string(i.indice) +
@@ -356,6 +357,7 @@ bool c_modelo::carga(const std::string& ruta) {
         transformada = transformada || !i.matriz.IsIdentity();
         for (unsigned int v = 0; v < i.malla->mNumVertices; v++) {
             const aiVector3D p = i.matriz * i.malla->mVertices[v];
+            puntos.insert(puntos.end(), {p.x, p.y, p.z});
             for (int k = 0; k < 3; k++) {
                 minimo[k] = std::min(minimo[k], p[k]);
                 maximo[k] = std::max(maximo[k], p[k]);
@@ -408,6 +410,7 @@ bool c_modelo::carga(const std::string& ruta) {
     triangulos = n;
     std::copy(minimo, minimo + 3, caja_minimo);
     std::copy(maximo, maximo + 3, caja_maximo);
+    vertices.swap(puntos);
     return true;
 }
 

@@ -28,6 +28,9 @@ class c_modelo {
     int avisos;           // pictures that could not be read and were left out
     float caja_minimo[3]; // the box round every drawn vertex, in the file's units
     float caja_maximo[3];
+    // Every vertex position (x, y, z) placed by its node, for the crown's centre and the fitted
+    // sphere of an atlas's recipe.
+    std::vector<float> vertices;
 
     c_modelo();
     // Releases the list and the pictures.

@@ -1,10 +1,14 @@
 // impostores-hornea: bakes the octahedral atlas of a model file, with no display.
 //
-// Usage: impostores-hornea MODEL -o ATLAS.png [--vistas N] [--celda PIXELS]
-//        [--hemisferio|--esfera]
+// Usage: impostores-hornea MODEL -o ATLAS.png [--receta NAME] [--vistas N] [--celda PIXELS]
+//        [--centro caja|copa] [--encuadre caja|ajustado] [--perspectiva PIXELS] [--mipmaps]
+//        [--recorte] [--hemisferio|--esfera]
 // Reads the model with Assimp, draws it off screen through OSMesa under the demonstration's
-// light, bakes an N by N atlas of views of PIXELS a side through the framework's baker, and
-// writes ATLAS.png and its description ATLAS.json (Archivo_Atlas). On a terminal it shows the
+// light, bakes an atlas to a recipe (Receta_Atlas: a named one, the plain 8 by 8 views of 128
+// pixels by default, each field changed by its own option whatever the order) through the
+// octahedral library, and writes ATLAS.png and its description ATLAS.json with the recipe
+// (Archivo_Atlas). A recipe the library refuses, or one with normals (the files keep the colour
+// alone), is refused with the usage line. On a terminal it shows the
 // cells baked of all and the time left; otherwise it prints only warnings and failures.
 // Exit status: 0 when both files were written whole, 1 when the model or the bake failed,
 // 2 for a wrong command line. After a failure neither file is left behind.
@@ -15,6 +19,7 @@
 #include "Luces.h"
 #include "Modelo.h"
 #include "Octaedrico.h"
+#include "Receta_Atlas.h"
 
 #include <GL/gl.h>
 #include <nettle/sha2.h>
@@ -33,8 +38,6 @@
 //----------------------------------------------------------------------------------------------
 
 static const char* const PROGRAMA = "impostores-hornea";
-static const int VISTAS_POR_OMISION = 8;
-static const int CELDA_POR_OMISION = 128;
 // The baker draws every cell in the lower-left corner of its drawable: the off-screen context,
 // made the size of the drawable a baker takes by default.
 static const int CELDA_MAXIMA = std::min(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO);
@@ -50,18 +53,34 @@ enum { SALIDA_BIEN = 0, SALIDA_FALLA = 1, SALIDA_USO = 2 };
 struct t_opciones {
     std::string modelo;
     std::string atlas; // ATLAS.png
-    int vistas = VISTAS_POR_OMISION;
-    int celda = CELDA_POR_OMISION;
+    t_receta_atlas receta;
     bool esfera = false;
 };
 
 // The usage line, after the reason, on standard error.
 static int Uso(const std::string& motivo) {
     fprintf(stderr,
-            "%s: %s\nuso: %s MODELO -o ATLAS.png [--vistas N] [--celda PIXELES] "
-            "[--hemisferio|--esfera]\n",
+            "%s: %s\nuso: %s MODELO -o ATLAS.png [--receta NOMBRE] [--vistas N] "
+            "[--celda PIXELES] [--centro caja|copa] [--encuadre caja|ajustado] "
+            "[--perspectiva PIXELES] [--mipmaps] [--recorte] [--hemisferio|--esfera]\n",
             PROGRAMA, motivo.c_str(), PROGRAMA);
     return SALIDA_USO;
+}
+
+// The named recipes, for the usage line of a name that is none of them.
+static std::string Nombres_Recetas() {
+    std::string nombres;
+    for (int k = 0; k < NUMERO_RECETAS_ATLAS; k++)
+        nombres += (k > 0 ? ", " : "") + std::string(RECETAS_ATLAS[k].nombre);
+    return nombres;
+}
+
+// The options that take a value.
+static bool Con_Valor(const std::string& a) {
+    for (const char* o :
+         {"-o", "--receta", "--vistas", "--celda", "--centro", "--encuadre", "--perspectiva"})
+        if (a == o) return true;
+    return false;
 }
 
 // A whole decimal integer within [minimo, maximo].
@@ -74,22 +93,71 @@ static bool Entero(const char* texto, int minimo, int maximo, int& valor) {
     return true;
 }
 
+// The recipe named by --receta, when given, as the base the single options change.
+static int Lee_Receta(int argc, char* argv[], t_receta_atlas& receta) {
+    for (int k = 1; k + 1 < argc; k++) {
+        const std::string a = argv[k];
+        if (a != "--receta") {
+            k += Con_Valor(a);
+            continue;
+        }
+        const t_receta_atlas* r = Busca_Receta(argv[k + 1]);
+        if (r == nullptr)
+            return Uso(std::string("--receta ") + argv[k + 1] + ": se espera una de " +
+                       Nombres_Recetas());
+        receta = *r;
+    }
+    return SALIDA_BIEN;
+}
+
+// A value among dos names (the first for false), into v.
+static bool Uno_De(const char* texto, const char* falso, const char* cierto, bool& v) {
+    if (std::strcmp(texto, falso) != 0 && std::strcmp(texto, cierto) != 0) return false;
+    v = std::strcmp(texto, cierto) == 0;
+    return true;
+}
+
 // Fills o from the arguments; SALIDA_BIEN, or the status to exit with after the message.
 static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
+    const int receta = Lee_Receta(argc, argv, o.receta);
+    if (receta != SALIDA_BIEN) return receta;
+    t_receta_atlas& r = o.receta;
     for (int k = 1; k < argc; k++) {
         const std::string a = argv[k];
-        const bool con_valor = a == "-o" || a == "--vistas" || a == "--celda";
-        if (con_valor && k + 1 >= argc) return Uso(a + " sin valor");
+        if (Con_Valor(a) && k + 1 >= argc) return Uso(a + " sin valor");
+        bool si = false;
         if (a == "-o") {
             o.atlas = argv[++k];
+        } else if (a == "--receta") {
+            ++k;
         } else if (a == "--vistas") {
-            if (!Entero(argv[++k], 1, VISTAS_MAXIMAS, o.vistas))
+            if (!Entero(argv[++k], 1, VISTAS_MAXIMAS, r.vistas))
                 return Uso(std::string("--vistas ") + argv[k] + ": se esperan de 1 a " +
                            std::to_string(VISTAS_MAXIMAS) + " vistas por lado");
         } else if (a == "--celda") {
-            if (!Entero(argv[++k], 1, CELDA_MAXIMA, o.celda))
+            if (!Entero(argv[++k], 1, CELDA_MAXIMA, r.lado_celda))
                 return Uso(std::string("--celda ") + argv[k] + ": se esperan de 1 a " +
                            std::to_string(CELDA_MAXIMA) + " pixeles por lado de celda");
+        } else if (a == "--centro") {
+            if (!Uno_De(argv[++k], "caja", "copa", si))
+                return Uso(std::string("--centro ") + argv[k] + ": se espera caja o copa");
+            r.centro = si ? CENTRO_COPA : CENTRO_CAJA;
+        } else if (a == "--encuadre") {
+            if (!Uno_De(argv[++k], "caja", "ajustado", si))
+                return Uso(std::string("--encuadre ") + argv[k] + ": se espera caja o ajustado");
+            r.esfera = si ? ESFERA_AJUSTADA : ESFERA_CAJA;
+        } else if (a == "--perspectiva") {
+            int alto = 0;
+            if (!Entero(argv[++k], 0, ALTO_PANTALLA_RECETA, alto))
+                return Uso(std::string("--perspectiva ") + argv[k] +
+                           ": se esperan de 0 (vistas "
+                           "paralelas) a " +
+                           std::to_string(ALTO_PANTALLA_RECETA) + " pixeles");
+            r.alto_perspectiva = static_cast<float>(alto);
+        } else if (a == "--mipmaps") {
+            r.mipmaps = true;
+        } else if (a == "--recorte") {
+            r.recorte = true;
         } else if (a == "--hemisferio") {
             o.esfera = false;
         } else if (a == "--esfera") {
@@ -109,36 +177,32 @@ static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
     if (o.esfera)
         return Uso("--esfera: el atlas octaedrico solo tiene la proyeccion del hemisferio "
                    "superior (y arriba); use --hemisferio");
-    return SALIDA_BIEN;
+    if (r.con_normales)
+        return Uso("la receta hornea normales, que los archivos del atlas no guardan");
+    const std::string motivo = Motivo_Receta(r, CELDA_MAXIMA, 0);
+    return motivo.empty() ? SALIDA_BIEN : Uso(motivo);
 }
 
 //----------------------------------------------------------------------------------------------
 // Progress
 //----------------------------------------------------------------------------------------------
 
-// What the cell function wraps: the baker's cell, and the count shown on a terminal.
+// The count shown on a terminal.
 struct t_progreso {
-    t_celda_horneada celda;
-    int hechas = 0, total = 0;
     bool terminal = false;
     std::chrono::steady_clock::time_point inicio;
 };
 
-// Bakes one cell through the framework's baker, then shows how far the atlas has come.
-static bool Celda_Con_Progreso(void* datos, const float* direccion, const float* arriba, int lado,
-                               unsigned int id, int x, int y, float* medio_lado) {
-    t_progreso& p = *static_cast<t_progreso*>(datos);
-    if (!Hornea_Celda(&p.celda, direccion, arriba, lado, id, x, y, medio_lado)) return false;
-    p.hechas++;
-    if (p.terminal) {
-        const double pasados =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - p.inicio).count();
-        const double quedan = pasados / p.hechas * (p.total - p.hechas);
-        fprintf(stderr, "\r%d de %d celdas horneadas, quedan %.0f s   ", p.hechas, p.total, quedan);
-        if (p.hechas == p.total) fprintf(stderr, "\n");
-        fflush(stderr);
-    }
-    return true;
+// Shows how far the atlas has come, and the time left at the pace so far.
+static void Muestra_Progreso(void* datos, int hechas, int total) {
+    const t_progreso& p = *static_cast<const t_progreso*>(datos);
+    if (!p.terminal) return;
+    const double pasados =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - p.inicio).count();
+    const double quedan = pasados / hechas * (total - hechas);
+    fprintf(stderr, "\r%d de %d celdas horneadas, quedan %.0f s   ", hechas, total, quedan);
+    if (hechas == total) fprintf(stderr, "\n");
+    fflush(stderr);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -201,6 +265,8 @@ static bool Escribe_Atlas(const t_opciones& o, const c_atlas_octaedrico& atlas) 
     d.imagen = Nombre(o.atlas);
     d.origen = o.modelo;
     d.origen_sha256 = Sha256(o.modelo);
+    d.con_receta = true;
+    d.receta = atlas.receta();
     if (d.origen_sha256.empty()) {
         fprintf(stderr, "%s: no se pudo leer %s para su resumen\n", PROGRAMA, o.modelo.c_str());
         return false;
@@ -230,32 +296,26 @@ int main(int argc, char* argv[]) {
     if (!contexto.activa(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO)) return SALIDA_FALLA;
     GLint limite = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limite);
-    if (o.vistas * o.celda > limite)
-        return Uso("--vistas " + std::to_string(o.vistas) + " por --celda " +
-                   std::to_string(o.celda) + " da un atlas de " +
-                   std::to_string(o.vistas * o.celda) +
-                   " pixeles de lado, mas que el limite de texturas del controlador, " +
-                   std::to_string(limite));
+    const std::string motivo = Motivo_Receta(o.receta, CELDA_MAXIMA, limite);
+    if (!motivo.empty()) return Uso(motivo);
 
     c_modelo modelo;
     if (!modelo.carga(o.modelo)) return SALIDA_FALLA;
 
     c_luz luz;
     Prepara_Luz_Horneado(luz);
-    c_horneador horneador;
-    std::copy(modelo.caja_minimo, modelo.caja_minimo + 3, horneador.caja_minimo);
-    std::copy(modelo.caja_maximo, modelo.caja_maximo + 3, horneador.caja_maximo);
-    horneador.luz = &luz;
+    t_modelo_atlas origen;
+    origen.lista = modelo.lista;
+    std::copy(modelo.caja_minimo, modelo.caja_minimo + 3, origen.caja_minimo);
+    std::copy(modelo.caja_maximo, modelo.caja_maximo + 3, origen.caja_maximo);
+    origen.vertices = modelo.vertices.data();
+    origen.num_vertices = static_cast<int>(modelo.vertices.size() / 3);
 
-    c_atlas_octaedrico atlas(o.vistas, o.celda);
-    for (int i = 0; i < 3; i++)
-        atlas.centro[i] = 0.5f * (modelo.caja_minimo[i] + modelo.caja_maximo[i]);
+    c_atlas_octaedrico atlas(o.receta);
     t_progreso progreso;
-    progreso.celda = {&horneador, modelo.lista, 0.0f, 0};
-    progreso.total = o.vistas * o.vistas;
     progreso.terminal = isatty(STDERR_FILENO);
     progreso.inicio = std::chrono::steady_clock::now();
-    if (!atlas.hornea(Celda_Con_Progreso, &progreso)) {
+    if (!Hornea_Atlas(atlas, origen, &luz, Muestra_Progreso, &progreso)) {
         fprintf(stderr, "%s: no se pudo hornear el atlas de %s\n", PROGRAMA, o.modelo.c_str());
         return SALIDA_FALLA;
     }

@@ -1,7 +1,8 @@
 // Tecnicas_Por_Vista: octahedral and dynamic rows of the laboratory.
 //
-// The relit octahedral rows have atlases of their own, baked as albedo and normals and lit again
-// by the laboratory's light wherever it stands.
+// Every octahedral row's atlases are made from one of the library's named recipes (Receta_Atlas)
+// and baked by its Hornea_Atlas; a row says only how they are drawn (t_dibujo_atlas). The relit
+// rows' recipes bake albedo and normals, lit again by the laboratory's light wherever it stands.
 #include "Tecnicas_Por_Vista.h"
 
 #include "Dinamico.h"
@@ -9,6 +10,7 @@
 #include "Impostores_Vista.h"
 #include "Luces.h"
 #include "Octaedrico.h"
+#include "Receta_Atlas.h"
 #include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL_opengl.h>
@@ -16,17 +18,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 //----------------------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// Atlas sizes, and the cell side: the pictures of the eight ways are 256 pixels a side too.
-static const int TAMANOS_ATLAS[] = {8, 12, 16};
-// The size of the relit atlas's row.
-static const int TAMANO_REILUMINADO = 12;
-static const int LADO_CELDA = 256;
+// The plain and relit atlases' named recipes (the library's), each with its two rows or its one.
+static const char* const RECETAS_LLANAS[] = {"O8", "O12", "O16"};
+static const char* const RECETAS_REILUMINADAS[] = {"O12r", "O12rm"};
+// The better atlases' named recipes, each with its blended row.
+static const char* const RECETAS_MEJORADAS[] = {"O32c", "O32p", "O48p", "O32g", "O48l"};
 
 // The blend is drawn on a disc of this many sides (Octaedrico.cpp).
 static const float TRIANGULOS_DISCO = 30.0f;
@@ -52,42 +55,15 @@ static const float RADIOS_PERSPECTIVA = 1.05f;
 // Octahedral rows
 //----------------------------------------------------------------------------------------------
 
-// The atlases of one size, one per kind, baked the first time a frame needs them; the plain
-// ones are taken about the box's centre, framed on the sphere round the box, orthographic.
+// The atlases of one recipe, one per kind, baked the first time a frame needs them.
 struct t_atlas_tamano {
     c_atlas_octaedrico* atlas[TIPOS_ARBOL_3D];
     bool horneado[TIPOS_ARBOL_3D];
-    bool con_normales = false;    // albedo and normals, for the relit rows
-    bool normales_modelo = false; // the normals in the model's frame, for the relit blend
-    // The better atlas: views about the vertices' centroid framed on the sphere fitted to them,
-    // mipmapped, trimmed; baked in perspective from where the tree is alto_perspectiva pixels
-    // tall when that is above 0.
-    bool mejorado = false;
-    float alto_perspectiva = 0.0f;
-};
-
-// The better atlases: cells per side and pixels per cell, the height on screen whose distance
-// the cells are baked in perspective from (0: orthographic), and the row's name. The small
-// cells serve trees up to 64 pixels tall; the perspective ones the band about 128 pixels.
-struct t_atlas_mejorado {
-    int n, lado_celda;
-    float alto_perspectiva;
-    const char* nombre;
-};
-static const t_atlas_mejorado ATLAS_MEJORADOS[] = {
-    {32, 64, 0.0f, "O32c"},
-    {32, 128, 128.0f, "O32p"},
-    // The two ways past O32p: more views (a finer angle step), or finer cells.
-    {48, 128, 128.0f, "O48p"},
-    {32, 256, 128.0f, "O32g"},
-    // For the small bands: baked from where the tree is 32 pixels tall, nearly orthographic.
-    {48, 128, 32.0f, "O48l"},
 };
 
 struct t_fila_octaedrica {
     t_atlas_tamano* tamano;
-    bool mezcla;
-    bool reiluminado;
+    t_dibujo_atlas dibujo;
 };
 
 // The box of a kind's tree set in a baker that keeps the light of the scene fixed to the tree.
@@ -97,6 +73,17 @@ static void Prepara_Horneador(t_laboratorio& lab, int tipo, c_horneador& h) {
     h.luz = lab.luz;
 }
 
+// A kind's tree as the library bakes an atlas from it.
+static t_modelo_atlas Modelo_Atlas(const c_arbol_3D& arbol) {
+    t_modelo_atlas m;
+    m.lista = arbol.lista;
+    std::copy(arbol.caja_minimo, arbol.caja_minimo + 3, m.caja_minimo);
+    std::copy(arbol.caja_maximo, arbol.caja_maximo + 3, m.caja_maximo);
+    m.vertices = arbol.vertices.data();
+    m.num_vertices = static_cast<int>(arbol.vertices.size() / 3);
+    return m;
+}
+
 // Before a frame: the atlases of the kinds it shows baked if they are not yet, then the frame
 // cleared again, since a bake draws in the frame's corner.
 static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* datos) {
@@ -104,27 +91,7 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
     bool horneado = false;
     for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
         if (t.horneado[k] || (lado == 0 && k != tipo)) continue;
-        c_horneador h;
-        Prepara_Horneador(lab, k, h);
-        t.atlas[k]->con_normales = t.con_normales;
-        t.atlas[k]->normales_modelo = t.normales_modelo;
-        t_celda_horneada a = {&h, lab.arboles[k]->lista, 0.0f, 0};
-        a.id_normales = t.con_normales ? t.atlas[k]->id_normales : 0;
-        // Views are taken about the box's centre, or the crown's for the better atlas.
-        for (int e = 0; e < 3; e++)
-            t.atlas[k]->centro[e] =
-                0.5f * (lab.arboles[k]->caja_minimo[e] + lab.arboles[k]->caja_maximo[e]);
-        if (t.mejorado) {
-            const std::vector<float>& v = lab.arboles[k]->vertices;
-            const int num = static_cast<int>(v.size() / 3);
-            Centroide_Vertices(v.data(), num, t.atlas[k]->centro);
-            Encuadra_Esfera(h, t.atlas[k]->centro,
-                            Radio_Vertices(v.data(), num, t.atlas[k]->centro));
-            if (t.alto_perspectiva > 0.0f)
-                a.distancia = Distancia_Para_Alto(*lab.arboles[k], t.alto_perspectiva);
-            t.atlas[k]->mipmaps = t.atlas[k]->recorte = true;
-        }
-        if (!t.atlas[k]->hornea(Hornea_Celda, &a))
+        if (!Hornea_Atlas(*t.atlas[k], Modelo_Atlas(*lab.arboles[k]), lab.luz))
             fprintf(stderr, "laboratorio: no se pudo hornear el atlas de %d vistas del tipo %d\n",
                     t.atlas[k]->n, k);
         t.horneado[k] = horneado = true;
@@ -132,37 +99,55 @@ static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* dat
     if (horneado) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// One tree through its kind's atlas.
+// One tree through its kind's atlas, drawn as the row says.
 static void Dibuja_Octaedrica(t_laboratorio&, int tipo, void* datos) {
     const t_fila_octaedrica& f = *static_cast<const t_fila_octaedrica*>(datos);
     c_atlas_octaedrico* a = f.tamano->atlas[tipo];
-    a->mezcla = f.mezcla;
-    a->reiluminado = f.reiluminado;
-    a->activa();
+    a->activa(f.dibujo);
     a->dibuja();
     a->desactiva();
 }
 
-// The atlases of one size, one per kind, not yet baked.
-static t_atlas_tamano* Atlas_Tamano(t_tecnicas_por_vista& t, int n, bool con_normales) {
+// The named recipe, which the library has.
+static const t_receta_atlas& Receta(const char* nombre) {
+    const t_receta_atlas* r = Busca_Receta(nombre);
+    if (r == nullptr) {
+        fprintf(stderr, "laboratorio: no hay receta de atlas %s\n", nombre);
+        exit(1);
+    }
+    return *r;
+}
+
+// The atlases of one recipe, one per kind, not yet baked.
+static t_atlas_tamano* Atlas_Tamano(t_tecnicas_por_vista& t, const t_receta_atlas& receta) {
     t_atlas_tamano* tamano = new t_atlas_tamano;
     for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
-        tamano->atlas[k] = new c_atlas_octaedrico(n, LADO_CELDA);
+        tamano->atlas[k] = new c_atlas_octaedrico(receta);
         tamano->horneado[k] = false;
     }
-    tamano->con_normales = con_normales;
     t.atlas.push_back(tamano);
     return tamano;
 }
 
-// The atlases of one size and its two rows.
-static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecnica>& tecnicas) {
-    t_atlas_tamano* tamano = Atlas_Tamano(t, n, false);
-    const double bytes = TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
+// A row drawing the atlases of tamano as dibujo says.
+static t_fila_octaedrica* Fila(t_tecnicas_por_vista& t, t_atlas_tamano* tamano, bool mezcla,
+                               bool reiluminado) {
+    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, t_dibujo_atlas()};
+    f->dibujo.mezcla = mezcla;
+    f->dibujo.reiluminado = reiluminado;
+    t.octaedricas.push_back(f);
+    return f;
+}
+
+// The atlases of one plain recipe and its two rows.
+static void Filas_Octaedricas(t_tecnicas_por_vista& t, const char* nombre,
+                              std::vector<t_tecnica>& tecnicas) {
+    const t_receta_atlas& r = Receta(nombre);
+    t_atlas_tamano* tamano = Atlas_Tamano(t, r);
+    const int n = r.vistas;
+    const double bytes = TIPOS_ARBOL_3D * 4.0 * (n * r.lado_celda) * (n * r.lado_celda);
     const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
     for (bool mezcla : {false, true}) {
-        t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla, false};
-        t.octaedricas.push_back(f);
         t_tecnica fila;
         fila.nombre = "O" + std::to_string(n) + (mezcla ? "m" : "");
         fila.descripcion = "octahedral atlas of " + vistas + " views, " +
@@ -173,21 +158,21 @@ static void Filas_Octaedricas(t_tecnicas_por_vista& t, int n, std::vector<t_tecn
                        vistas + (mezcla ? ", TRES MEZCLADAS" : ", LA M\xC1S CERCANA");
         fila.dibuja = Dibuja_Octaedrica;
         fila.prepara = Prepara_Octaedrica;
-        fila.datos = f;
+        fila.datos = Fila(t, tamano, mezcla, false);
         fila.triangulos = mezcla ? TRIANGULOS_DISCO : 2.0f;
         fila.bytes_textura = bytes;
         tecnicas.push_back(fila);
     }
 }
 
-// A relit row: albedo and normal atlases of one size, the nearest cell lit by the light, or the
-// three nearest blended and lit (their atlases of their own, the normals in the model's frame).
-static void Fila_Reiluminada(t_tecnicas_por_vista& t, int n, bool mezcla,
+// A relit row: albedo and normal atlases of one recipe, the nearest cell lit by the light, or
+// the three nearest blended and lit (the recipe's normals in the model's frame).
+static void Fila_Reiluminada(t_tecnicas_por_vista& t, const char* nombre,
                              std::vector<t_tecnica>& tecnicas) {
-    t_atlas_tamano* tamano = Atlas_Tamano(t, n, true);
-    tamano->normales_modelo = mezcla;
-    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, mezcla, true};
-    t.octaedricas.push_back(f);
+    const t_receta_atlas& r = Receta(nombre);
+    const bool mezcla = r.normales_modelo;
+    const int n = r.vistas;
+    t_atlas_tamano* tamano = Atlas_Tamano(t, r);
     const std::string vistas = std::to_string(n) + "x" + std::to_string(n);
     t_tecnica fila;
     fila.nombre = "O" + std::to_string(n) + (mezcla ? "rm" : "r");
@@ -201,10 +186,10 @@ static void Fila_Reiluminada(t_tecnicas_por_vista& t, int n, bool mezcla,
                    vistas + ", REILUMINADO" + (mezcla ? ", TRES MEZCLADAS" : "");
     fila.dibuja = Dibuja_Octaedrica;
     fila.prepara = Prepara_Octaedrica;
-    fila.datos = f;
+    fila.datos = Fila(t, tamano, mezcla, true);
     fila.triangulos = mezcla ? TRIANGULOS_DISCO : 2.0f;
     // Two atlases: the albedo and the normals.
-    fila.bytes_textura = 2.0 * TIPOS_ARBOL_3D * 4.0 * (n * LADO_CELDA) * (n * LADO_CELDA);
+    fila.bytes_textura = 2.0 * TIPOS_ARBOL_3D * 4.0 * (n * r.lado_celda) * (n * r.lado_celda);
     tecnicas.push_back(fila);
 }
 
@@ -380,37 +365,29 @@ static void Filas_Dinamicas(t_laboratorio& lab, t_tecnicas_por_vista& t,
 //----------------------------------------------------------------------------------------------
 
 // The blended row of a better atlas.
-static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
+static void Fila_Mejorada(t_tecnicas_por_vista& t, const char* nombre,
                           std::vector<t_tecnica>& tecnicas) {
-    t_atlas_tamano* tamano = new t_atlas_tamano;
-    for (int k = 0; k < TIPOS_ARBOL_3D; k++) {
-        tamano->atlas[k] = new c_atlas_octaedrico(m.n, m.lado_celda);
-        tamano->horneado[k] = false;
-    }
-    tamano->mejorado = true;
-    tamano->alto_perspectiva = m.alto_perspectiva;
-    t.atlas.push_back(tamano);
-    t_fila_octaedrica* f = new t_fila_octaedrica{tamano, true, false};
-    t.octaedricas.push_back(f);
-    const std::string vistas = std::to_string(m.n) + "x" + std::to_string(m.n);
+    const t_receta_atlas& r = Receta(nombre);
+    t_atlas_tamano* tamano = Atlas_Tamano(t, r);
+    const std::string vistas = std::to_string(r.vistas) + "x" + std::to_string(r.vistas);
     t_tecnica fila;
-    fila.nombre = m.nombre;
+    fila.nombre = nombre;
     fila.descripcion =
-        "octahedral atlas of " + vistas + " views of " + std::to_string(m.lado_celda) +
+        "octahedral atlas of " + vistas + " views of " + std::to_string(r.lado_celda) +
         " pixels about the crown, fitted sphere, mipmapped, trimmed, " +
-        (m.alto_perspectiva > 0.0f
-             ? "perspective from the " + std::to_string(int(m.alto_perspectiva)) + "-pixel distance"
+        (r.alto_perspectiva > 0.0f
+             ? "perspective from the " + std::to_string(int(r.alto_perspectiva)) + "-pixel distance"
              : "orthographic") +
         ", the three nearest blended";
-    fila.leyenda = std::string(m.nombre) +
+    fila.leyenda = std::string(nombre) +
                    " OCTA\xC9"
                    "DRICO " +
                    vistas + ", MEJORADO";
     fila.dibuja = Dibuja_Octaedrica;
     fila.prepara = Prepara_Octaedrica;
-    fila.datos = f;
+    fila.datos = Fila(t, tamano, true, false);
     fila.triangulos = TRIANGULOS_DISCO;
-    fila.bytes_textura = TIPOS_ARBOL_3D * Bytes_Atlas(m.n, m.lado_celda, true);
+    fila.bytes_textura = TIPOS_ARBOL_3D * Bytes_Atlas(r.vistas, r.lado_celda, true);
     tecnicas.push_back(fila);
 }
 
@@ -418,13 +395,13 @@ static void Fila_Mejorada(t_tecnicas_por_vista& t, const t_atlas_mejorado& m,
 // ones.
 void Abre_Tecnicas_Por_Vista(t_laboratorio& lab, t_tecnicas_por_vista& t,
                              std::vector<t_tecnica>& tecnicas) {
-    for (int n : TAMANOS_ATLAS)
-        Filas_Octaedricas(t, n, tecnicas);
-    for (const t_atlas_mejorado& m : ATLAS_MEJORADOS)
-        Fila_Mejorada(t, m, tecnicas);
+    for (const char* nombre : RECETAS_LLANAS)
+        Filas_Octaedricas(t, nombre, tecnicas);
+    for (const char* nombre : RECETAS_MEJORADAS)
+        Fila_Mejorada(t, nombre, tecnicas);
     Filas_Dinamicas(lab, t, tecnicas);
-    Fila_Reiluminada(t, TAMANO_REILUMINADO, false, tecnicas);
-    Fila_Reiluminada(t, TAMANO_REILUMINADO, true, tecnicas);
+    for (const char* nombre : RECETAS_REILUMINADAS)
+        Fila_Reiluminada(t, nombre, tecnicas);
 }
 
 // One line per dynamic row, in the file and on standard output.
