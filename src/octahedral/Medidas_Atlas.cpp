@@ -1,0 +1,105 @@
+// Medidas_Atlas: one read of the atlas's texture gives the covered colour and, in the cells
+// nearest the horizon, the covered rows' heights; the cells' rectangles come from the trim.
+#include "Medidas_Atlas.h"
+
+#include "Octaedrico.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+// Alpha above which a texel counts as covered: the alpha test's cut of one half.
+static const int ALFA_CUBIERTO = 127;
+
+// Cells whose centre's elevation is within this (in sine) of the lowest are read for the height.
+static const float MARGEN_HORIZONTE = 1e-4f;
+
+// One line on standard error.
+static bool Falla(const char* motivo) {
+    fprintf(stderr, "Falla Medidas_Atlas: %s\n", motivo);
+    fflush(stderr);
+    return false;
+}
+
+bool Mide_Atlas(const c_atlas_octaedrico& a, t_medidas_atlas& m) {
+    if (a.id_textura == 0 || a.n < 1 || a.lado_celda < 1)
+        return Falla("atlas sin textura o sin celdas");
+    const int lado = a.n * a.lado_celda, c = a.lado_celda;
+    std::vector<unsigned char> texeles(4 * static_cast<size_t>(lado) * lado);
+    GLint antes = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &antes);
+    glBindTexture(GL_TEXTURE_2D, a.id_textura);
+    // An atlas never baked nor loaded has no picture of its size to read.
+    GLint ancho = 0, alto = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &ancho);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &alto);
+    const bool entera = ancho == lado && alto == lado;
+    if (entera) {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texeles.data());
+        glPopClientAttrib();
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(antes));
+    if (!entera) return Falla("la textura del atlas no es de sus celdas por su lado de celda");
+
+    double suma[3] = {0.0, 0.0, 0.0};
+    size_t cubiertos = 0;
+    for (size_t k = 0; k < texeles.size(); k += 4) {
+        if (texeles[k + 3] <= ALFA_CUBIERTO) continue;
+        for (int e = 0; e < 3; e++)
+            suma[e] += texeles[k + e];
+        cubiertos++;
+    }
+    if (cubiertos == 0) return Falla("el atlas no cubre nada");
+    for (int e = 0; e < 3; e++)
+        m.color[e] = static_cast<float>(suma[e] / (255.0 * cubiertos));
+
+    // The lowest elevation among the cells' centres: the ring nearest the horizon.
+    float menor = 1.0f;
+    for (int i = 0; i < a.n; i++)
+        for (int j = 0; j < a.n; j++) {
+            float d[3];
+            Centro_Celda_Octaedrica(i, j, a.n, d);
+            menor = std::min(menor, d[1]);
+        }
+    // A picture seen from elevation e shows a height h above the centre at h cos e from the
+    // picture's middle (orthographic cells; the model's depth adds a little where e > 0).
+    m.pie = 1e30f, m.techo = -1e30f;
+    for (int i = 0; i < a.n; i++) {
+        for (int j = 0; j < a.n; j++) {
+            float d[3];
+            Centro_Celda_Octaedrica(i, j, a.n, d);
+            if (d[1] > menor + MARGEN_HORIZONTE) continue;
+            const float coseno = std::sqrt(std::max(1e-6f, 1.0f - d[1] * d[1]));
+            for (int y = 0; y < c; y++) {
+                bool fila = false;
+                for (int x = 0; x < c && !fila; x++)
+                    fila = texeles[(static_cast<size_t>(j * c + y) * lado + i * c + x) * 4 + 3] >
+                           ALFA_CUBIERTO;
+                if (!fila) continue;
+                const float abajo = (2.0f * y / c - 1.0f) * a.medio_lado / coseno;
+                const float arriba = (2.0f * (y + 1) / c - 1.0f) * a.medio_lado / coseno;
+                m.pie = std::min(m.pie, abajo);
+                m.techo = std::max(m.techo, arriba);
+            }
+        }
+    }
+    if (m.pie > m.techo) return Falla("las vistas del horizonte no cubren nada");
+    return true;
+}
+
+void Rectangulo_Celda_Atlas(const c_atlas_octaedrico& a, int i, int j, float* cuadro, float* st) {
+    static const float ENTERO[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    const bool recortado = a.recortes.size() == 4 * static_cast<size_t>(a.n) * a.n;
+    const float* r = recortado ? &a.recortes[4 * (static_cast<size_t>(i) * a.n + j)] : ENTERO;
+    // Half a texel clear of the cell's edge, so the linear filter never reads the next cell.
+    const float medio = 0.5f - 0.5f / a.lado_celda;
+    for (int e = 0; e < 4; e++) {
+        cuadro[e] = a.medio_lado * r[e];
+        st[e] = ((e % 2 == 0 ? i : j) + 0.5f + medio * r[e]) / a.n;
+    }
+}
