@@ -78,10 +78,10 @@ struct t_colocacion_bosque {
 struct t_tipo_bosque {
     c_atlas_octaedrico* atlas = nullptr; // baked or loaded; the caller's
     unsigned int lista = 0;              // the model's display list; 0: no model, no 3D band
-    // The model's box in its own units, with lista: its bottom is the tree's foot and its
-    // height the tree's.
-    float caja_minimo[3] = {-1.0f, -1.0f, -1.0f};
-    float caja_maximo[3] = {1.0f, 1.0f, 1.0f};
+    // The model's box in its own units, needed with lista (nothing is assumed: an empty box is
+    // refused): its bottom is the tree's foot and its height the tree's.
+    float caja_minimo[3] = {0.0f, 0.0f, 0.0f};
+    float caja_maximo[3] = {0.0f, 0.0f, 0.0f};
 };
 
 // Bakes atlas (made with its views per side and cell size) from the display list of a model

@@ -299,6 +299,12 @@ static std::vector<t_tipo_bosque> Atlas_Sin_Hornear() {
     t[1].atlas = &nuevo;
     return t;
 }
+static std::vector<t_tipo_bosque> Modelo_Sin_Caja() {
+    std::vector<t_tipo_bosque> t = {Tipo_Columna(0, true), t_tipo_bosque()};
+    t[1].atlas = Columnas().atlas[1].get();
+    t[1].lista = Columnas().listas[1];
+    return t;
+}
 static std::vector<t_tipo_bosque> Caja_Plana() {
     std::vector<t_tipo_bosque> t = {Tipo_Columna(0, true), Tipo_Columna(1, true)};
     t[1].caja_maximo[1] = t[1].caja_minimo[1];
@@ -320,6 +326,8 @@ TEST(Tipos, KindsThatCannotBeDrawnAreRefusedAndTheForestKeepsItsOwn) {
         {"no atlas", Sin_Atlas, "Bosque: el tipo 1 no tiene atlas"},
         {"an atlas never baked", Atlas_Sin_Hornear,
          "Bosque: el atlas del tipo 1 no tiene imagen que dibujar"},
+        {"a model given without its box", Modelo_Sin_Caja,
+         "Bosque: la caja del modelo del tipo 1 no tiene altura"},
         {"a model's box without height", Caja_Plana,
          "Bosque: la caja del modelo del tipo 1 no tiene altura"},
         {"a model's box without end", Caja_Infinita,
