@@ -8,6 +8,7 @@
 // sorted by cell (a counting sort).
 #include "Bosque.h"
 
+// Only for the atlases the forest owns, destroyed with it should its making fail.
 #include "Octaedrico.h"
 
 #include <algorithm>
