@@ -15,6 +15,7 @@
 // Nothing is asserted.
 #include "Soporte_Bench.h"
 
+#include "Aspecto_Escena.h"
 #include "Bosque.h"
 #include "Luces.h"
 #include "Texturas_2D.h"
@@ -42,8 +43,6 @@ static const int ANCHO_MAXIMO = 1280, ALTO_MAXIMO = 720;
 static const unsigned int NUMERO_BOSQUE = 25;
 // Frames along the path (its walk the first FIN_PASEO_CAMINO of them).
 static const int FRAMES_CAMINO = 250;
-static const float COLOR_SUELO[3] = {0.42f, 0.36f, 0.25f};
-static const float DIRECCION_LUZ[4] = {0.4f, 1.0f, 0.3f, 0.0f};
 
 //----------------------------------------------------------------------------------------------
 // Module state
@@ -126,16 +125,13 @@ static void Prepara_Recursos() {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glClearColor(0.7f, 0.7f, 0.7f, 0.0f);
-    const float niebla[4] = {0.7f, 0.7f, 0.7f, 0.0f};
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, niebla);
     glEnable(GL_FOG);
     recursos.hoja = new c_textura_2D;
     recursos.hoja->carga_2D(RUTA_HOJA, 1);
     for (int k = 0; k < TIPOS_ARBOL_3D; k++)
         recursos.arboles[k] = new c_arbol_3D(k, SEMILLAS_ARBOL_3D[k], recursos.hoja);
     recursos.luz = new c_luz;
-    std::copy(DIRECCION_LUZ, DIRECCION_LUZ + 4, recursos.luz->posicion);
+    Prepara_Luz_Bosque(*recursos.luz);
     recursos.luz->direccional(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -147,14 +143,15 @@ static c_bosque& Bosque(int arboles, float lado) {
     if (!bosque || bosque->arboles() != arboles || bosque->lado != lado) {
         bosque.reset();
         auto t0 = std::chrono::steady_clock::now();
-        bosque.reset(new c_bosque(arboles, NUMERO_BOSQUE, lado));
+        t_colocacion_bosque colocacion;
+        colocacion.libre = En_Sendero_Bosque;
+        bosque.reset(new c_bosque(arboles, NUMERO_BOSQUE, lado, colocacion));
         colocacion_ms = Desde_Ms(t0);
         glViewport(0, 0, ANCHO_MAXIMO, ALTO_MAXIMO);
         t0 = std::chrono::steady_clock::now();
         if (!bosque->hornea(recursos.arboles, recursos.luz)) exit(1);
         horneado_ms = Desde_Ms(t0);
-        glFogf(GL_FOG_START, 0.5f * bosque->fin_banda[BANDAS_BOSQUE - 1]);
-        glFogf(GL_FOG_END, bosque->fin_banda[BANDAS_BOSQUE - 1]);
+        Pon_Niebla_Bosque(bosque->fin_banda[BANDAS_BOSQUE - 1]);
     }
     return *bosque;
 }
@@ -166,17 +163,14 @@ static void Frame(c_bosque& b, float t, int ancho, int alto) {
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // As the frame controller's projection: no far plane (see configuracion_3D).
-    gluPerspective(45.0, static_cast<double>(ancho) / alto, 0.5, -1000.0);
+    Proyeccion_Escena(ancho, alto);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     float ojo[3], enfoque[3];
     Camino_Bosque(t, ojo, enfoque);
     gluLookAt(ojo[0], ojo[1], ojo[2], enfoque[0], enfoque[1], enfoque[2], 0.0, 1.0, 0.0);
     recursos.luz->posiciona();
-    b.dibuja_suelo(COLOR_SUELO);
+    b.dibuja_suelo(COLOR_SUELO_BOSQUE);
     b.dibuja();
     glFinish();
 }
@@ -273,8 +267,10 @@ static std::vector<float> Dibuja_Solo(c_bosque& b, float distancia, float grados
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const double medio = std::atan(std::tan(22.5 * M_PI / 180.0) / z) * 180.0 / M_PI;
-    gluPerspective(2.0 * medio, 4.0 / 3.0, 0.5, -1000.0);
+    // The scene's perspective narrowed z times.
+    const double medio =
+        std::atan(std::tan(0.5 * CAMPO_VERTICAL_ESCENA * M_PI / 180.0) / z) * 180.0 / M_PI;
+    gluPerspective(2.0 * medio, 4.0 / 3.0, CERCA_ESCENA, LEJOS_ESCENA);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const float a = grados * static_cast<float>(M_PI) / 180.0f;
@@ -303,7 +299,8 @@ static void BM_Bosque_Parecido(benchmark::State& state) {
         solo.reset(new c_bosque(0, 1, 100.0f));
         if (!solo->hornea(recursos.arboles, recursos.luz)) exit(1);
     }
-    const float distancia = Distancia_Para_Altura(2.0f * ESCALA_PARECIDO, altura, 480, 45.0f);
+    const float distancia =
+        Distancia_Para_Altura(2.0f * ESCALA_PARECIDO, altura, 480, CAMPO_VERTICAL_ESCENA);
     const int z = 4.0f * altura <= 400.0f ? 4 : (2.0f * altura <= 400.0f ? 2 : 1);
     glDisable(GL_FOG);
     solo->fundido = 0.0f;

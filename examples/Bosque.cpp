@@ -8,7 +8,8 @@
 // closing the window quits, leaving the last frame in "Bosque.BMP".
 //
 // Needs: the frame controller, the font, the forest (with the true trees and the leaf
-// picture); runs from the run directory.
+// picture), the forest's scene; runs from the run directory.
+#include "Aspecto_Escena.h"
 #include "Bosque.h"
 #include "Datos.h"
 #include "Fuentes_Bitmap.h"
@@ -33,12 +34,6 @@ static const int ARBOLES = 100000;
 static const unsigned int NUMERO_BOSQUE = 25;
 // Frames from the path's start to its end: some 40 s at the frame controller's 25 a second.
 static const int FRAMES_CAMINO = 1000;
-
-// Fog from half the distance limit to the limit, so trees fade in rather than appear.
-static const float FRACCION_INICIO_NIEBLA = 0.5f;
-// The ground's colour, dry earth, and the light's direction (towards the light).
-static const float COLOR_SUELO[3] = {0.42f, 0.36f, 0.25f};
-static const float DIRECCION_LUZ[4] = {0.4f, 1.0f, 0.3f, 0.0f};
 
 //----------------------------------------------------------------------------------------------
 // Functions
@@ -71,7 +66,7 @@ static void Dibuja_Frame(c_sdl_con_opengl* sdl, c_fuente_bitmap* fuente, c_luz* 
                          c_bosque* bosque, double cpu_ms) {
     sdl->empieza();
     luz->posiciona();
-    bosque->dibuja_suelo(COLOR_SUELO);
+    bosque->dibuja_suelo(COLOR_SUELO_BOSQUE);
     bosque->dibuja();
     char bandas[96], cpu[64];
     snprintf(bandas, sizeof bandas, "3D %d  Oct %d  Foto %d  Puntos %d",
@@ -98,16 +93,16 @@ int main(int argc, char* argv[]) {
     for (int k = 0; k < TIPOS_ARBOL_3D; k++)
         arboles[k] = new c_arbol_3D(k, SEMILLAS_ARBOL_3D[k], hoja);
     c_luz* luz = new c_luz;
-    std::copy(DIRECCION_LUZ, DIRECCION_LUZ + 4, luz->posicion);
+    Prepara_Luz_Bosque(*luz);
     luz->direccional(GL_LIGHT0);
 
-    c_bosque* bosque = new c_bosque(ARBOLES, NUMERO_BOSQUE, Lado_Bosque(ARBOLES));
-    // Without its atlas the forest draws only its true trees; the walk goes on all the same.
+    t_colocacion_bosque colocacion;
+    colocacion.libre = En_Sendero_Bosque; // the path's walk keeps to its trail
+    c_bosque* bosque = new c_bosque(ARBOLES, NUMERO_BOSQUE, Lado_Bosque(ARBOLES), colocacion);
+    // Without its atlases the forest draws no trees; the walk goes on over the ground all the same.
     bosque->hornea(arboles, luz);
 
-    const float limite = bosque->fin_banda[BANDAS_BOSQUE - 1];
-    glFogf(GL_FOG_START, FRACCION_INICIO_NIEBLA * limite);
-    glFogf(GL_FOG_END, limite);
+    Pon_Niebla_Bosque(bosque->fin_banda[BANDAS_BOSQUE - 1]);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);

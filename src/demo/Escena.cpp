@@ -2,6 +2,7 @@
 // demonstration.
 #include "Escena.h"
 
+#include "Aspecto_Escena.h"
 #include "Fuentes_Bitmap.h"
 #include "Impostores.h"
 #include "Luces.h"
@@ -18,27 +19,21 @@
 //----------------------------------------------------------------------------------------------
 
 static const float PASO_ANGULO = 0.05f; // radians per frame: a mode lasts about 5 s at 25 fps
-static const float INICIO_NIEBLA = 10.0f;
-static const float FIN_NIEBLA = 15.0f;
-static const float COLOR_NIEBLA[4] = {0.8f, 0.8f, 0.8f, 0.0f};
 
-// Light: white, a little ambient, from the upper left front until modes 6 and 7 move it.
-static const float LUZ_DIFUSA[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-static const float LUZ_AMBIENTE[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-static const float LUZ_FIJA[3] = {-4.0f, 4.0f, 4.0f};
-static const float RADIO_LUZ = 4.0f; // of the light's circle in modes 6 and 7, at height 4
+// The light is the scene's (Aspecto_Escena), from the upper left front until modes 6 and 7 move
+// it round a circle of this radius at height 4.
+static const float RADIO_LUZ = 4.0f;
 
-// Materials: red, green and blue of ambient, diffuse and specular; the alphas stay 1.
+// Materials: the trees' is the scene's; then the marker's and the outline's red, green and blue
+// of ambient, diffuse and specular; the alphas stay 1.
 enum { MATERIAL_ARBOLES, MATERIAL_MARCA_LUZ, MATERIAL_CONTORNO, NUMERO_MATERIALES };
 struct t_colores_material {
     float ambiente[3], difusa[3], especular[3];
 };
-static const t_colores_material COLORES_MATERIALES[NUMERO_MATERIALES] = {
-    {{0.6f, 0.6f, 0.6f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}},
+static const t_colores_material COLORES_MARCAS[NUMERO_MATERIALES - MATERIAL_MARCA_LUZ] = {
     {{1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}},
     {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
 };
-static const float BRILLO_ARBOLES = 4.0f;
 
 // Pictures, in index order: the ground, then each tree's side view followed by its top view.
 enum { TEXTURA_SUELO = 0, NUMERO_TEXTURAS = 7 };
@@ -90,9 +85,7 @@ void Fija_Estado_Demo() {
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    glFogf(GL_FOG_START, INICIO_NIEBLA);
-    glFogf(GL_FOG_END, FIN_NIEBLA);
-    glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
+    Pon_Niebla_Escena();
 }
 
 //----------------------------------------------------------------------------------------------
@@ -156,18 +149,17 @@ static void Compila_Contorno(const t_escena& e) {
 // Creates and fills the scene's objects, then compiles its static geometry.
 void Crea_Escena(t_escena& e) {
     e.luces = new c_luz[1];
-    Copia3(e.luces[0].difusa, LUZ_DIFUSA);
-    Copia3(e.luces[0].ambiente, LUZ_AMBIENTE);
-    Copia3(e.luces[0].posicion, LUZ_FIJA);
+    Prepara_Luz_Escena(e.luces[0]);
     e.luces[0].direccional(GL_LIGHT0);
 
     e.materiales = new c_material[NUMERO_MATERIALES];
-    for (int i = 0; i < NUMERO_MATERIALES; i++) {
-        Copia3(e.materiales[i].ambiente, COLORES_MATERIALES[i].ambiente);
-        Copia3(e.materiales[i].difusa, COLORES_MATERIALES[i].difusa);
-        Copia3(e.materiales[i].especular, COLORES_MATERIALES[i].especular);
+    Prepara_Material_Arboles(e.materiales[MATERIAL_ARBOLES]);
+    for (int i = MATERIAL_MARCA_LUZ; i < NUMERO_MATERIALES; i++) {
+        const t_colores_material& c = COLORES_MARCAS[i - MATERIAL_MARCA_LUZ];
+        Copia3(e.materiales[i].ambiente, c.ambiente);
+        Copia3(e.materiales[i].difusa, c.difusa);
+        Copia3(e.materiales[i].especular, c.especular);
     }
-    e.materiales[MATERIAL_ARBOLES].brillo = BRILLO_ARBOLES;
     e.materiales[MATERIAL_MARCA_LUZ].emissive(1.0f, 1.0f, 0.0f);
     e.materiales[MATERIAL_CONTORNO].emissive(1.0f, 0.0f, 0.0f);
 
@@ -206,7 +198,7 @@ void Libera_Escena(t_escena& e) {
 static void Coloca_Luz(t_escena& e) {
     float* p = e.luces[0].posicion;
     if (e.modo <= 5) {
-        Copia3(p, LUZ_FIJA);
+        Copia3(p, LUZ_DIRECCION_ESCENA);
     } else {
         p[0] = RADIO_LUZ * cosf(e.angulo);
         p[1] = RADIO_LUZ;

@@ -6,40 +6,52 @@
 // the view's four sides or beyond the distance limit, and sorts each remaining tree into a band
 // by its distance from the eye:
 //   BANDA_3D          the nearest few, as the true 3D trees (display lists, lit by the scene),
-//   BANDA_OCTAEDRICA  one camera-facing picture from an octahedral atlas of views, the view
-//                     nearest the tree's own direction, on a quad trimmed to the picture,
+//   BANDA_OCTAEDRICA  one camera-facing picture from its kind's octahedral atlas, the view
+//                     nearest the tree's own direction, on the view's quad (trimmed where the
+//                     atlas was baked with trim),
 //   BANDA_FOTO        one picture per kind, the atlas view nearest the camera's direction,
 //   BANDA_PUNTOS      one point of the kind's mean colour.
 // The billboard axes are computed once a frame; every picture band is expanded into one vertex
-// array (a buffer object where the driver has one) and each batch drawn with one call. A tree
-// near the end of its band is drawn in both bands, through complementary polygon stipple
-// patterns, so that it changes band without a pop (the last band, of points, which stipple does
-// not reach, is switched to directly).
+// array (a buffer object where the driver has one) and each batch (band, fade step, kind: one
+// atlas texture each) drawn with one call. A tree near the end of its band is drawn in both
+// bands, through complementary polygon stipple patterns, so that it changes band without a pop
+// (the last band, of points, which stipple does not reach, is switched to directly).
 //
-// One atlas texture holds the views of all three kinds, baked from the true trees.
+// A kind is an atlas of the octahedral library (c_atlas_octaedrico), baked in the program from
+// a display list (Hornea_Tipo_Bosque) or loaded from what impostores-hornea wrote
+// (Carga_Atlas_Octaedrico), and, where given, the model it shows (display list and box) for the
+// nearest band; a kind without a model has no 3D band, its pictures come nearer. A tree's foot
+// stands on the model's lowest point (the box's bottom, under the box's centre) or, without a
+// model, on the lowest point the atlas's level views cover; its scale is half its height.
 //
-// Lifetime: made and destroyed inside the frame controller's lifetime; hornea (which makes the
-// texture and the buffer) before the first dibuja. The trees it was baked from belong to the
-// caller and must outlive it.
+// Lifetime: made and destroyed inside the frame controller's lifetime; hornea or pon_tipos
+// before the first dibuja. The models, the lights and the atlases given to pon_tipos belong to
+// the caller and must outlive the forest; the atlases hornea bakes are the forest's.
 //
 // State: dibuja leaves texturing, the alpha test, polygon stipple, the client arrays and the
 // buffer binding off, and lighting and GL_NORMALIZE as it found them; the bound texture, the
 // environment mode, the alpha function, the point size and the current colour change (the
 // user's guide, docs/bosque.md, says to what).
 //
-// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlas; the models, baking, octahedral and
-// impostors modules.
+// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlases; the models, baking and octahedral
+// modules. Placement (Colocacion_Bosque.cpp) needs no OpenGL.
 #ifndef BOSQUE_H
 #define BOSQUE_H
 
 #include "Arboles_3D.h"
 
+#include <memory>
 #include <vector>
 
+class c_atlas_octaedrico;
 class c_luz;
 
 // Bands by distance, nearest first.
 enum { BANDA_3D, BANDA_OCTAEDRICA, BANDA_FOTO, BANDA_PUNTOS, BANDAS_BOSQUE };
+
+// The most kinds a forest draws: each costs a texture bind and a draw call per batch, and a
+// tree's kind is a byte.
+const int TIPOS_BOSQUE_MAXIMOS = 16;
 
 // Mean land per tree, in square units, of the forests that Lado_Bosque sizes.
 const float TERRENO_POR_ARBOL = 40.0f;
@@ -52,15 +64,33 @@ float Lado_Bosque(int arboles);
 // height in pixels becomes a band's end.
 float Distancia_Para_Altura(float altura, float alto_pixeles, int alto_ventana, float fovy);
 
-// The fixed path through a forest, for t from 0 to 1: a walk at eye level (1.7 units) looking
-// ahead for the first 60 %, a rise to 120 units while the look turns 45 degrees down, then a
-// flight at that height still looking 45 degrees down. Gives the eye and a point it looks at.
-// The path stays within 250 units of the land's centre; its walk follows a trail that every
-// forest leaves free of trees.
-void Camino_Bosque(float t, float* ojo, float* enfoque);
+// How the constructor places the trees.
+struct t_colocacion_bosque {
+    // Kinds 0 to tipos - 1 (1 to TIPOS_BOSQUE_MAXIMOS), each where a slow field of the land
+    // favours it; the project's three trees by default.
+    int tipos = TIPOS_ARBOL_3D;
+    // Ground kept free of trees, as a trail a walk follows (En_Sendero_Bosque of the scene
+    // module); none when null.
+    bool (*libre)(float x, float z) = nullptr;
+};
 
-// The path's parts, as shares of t: the walk ends at the first, the rise at the second.
-const float FIN_PASEO_CAMINO = 0.6f, FIN_SUBIDA_CAMINO = 0.8f;
+// One kind of tree: its atlas and, where given, its model for the nearest band.
+struct t_tipo_bosque {
+    c_atlas_octaedrico* atlas = nullptr; // baked or loaded; the caller's
+    unsigned int lista = 0;              // the model's display list; 0: no model, no 3D band
+    // The model's box in its own units, needed with lista (nothing is assumed: an empty box is
+    // refused): its bottom is the tree's foot and its height the tree's.
+    float caja_minimo[3] = {0.0f, 0.0f, 0.0f};
+    float caja_maximo[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// Bakes atlas (made with its views per side and cell size) from the display list of a model
+// standing in the box, lit by luz (may be null) kept fixed to the model as the scene's light:
+// orthographic cells framed on the sphere round the box, about its centre, with mipmaps and
+// trim. False, with a line on standard error, when it cannot. Draws in the back buffer's
+// corner: clear the frame after it.
+bool Hornea_Tipo_Bosque(c_atlas_octaedrico& atlas, unsigned int lista, const float* caja_minimo,
+                        const float* caja_maximo, c_luz* luz);
 
 class c_bosque {
   public:
@@ -73,8 +103,8 @@ class c_bosque {
     int celdas_lado;
     std::vector<int> primero;
     std::vector<float> posicion;     // foot of each tree: x, y, z
-    std::vector<unsigned char> tipo; // ARBOL_FRONDOSO, ARBOL_ABETO or ARBOL_ABEDUL
-    std::vector<float> escala;       // the model's box -1 to 1 times this: half the height
+    std::vector<unsigned char> tipo; // its kind: an index into the kinds
+    std::vector<float> escala;       // half the tree's height
     std::vector<float> giro;         // turn about the vertical, radians
 
     // Bands: each band ends where a tree's centre lies fin_banda[b] units from the eye; the
@@ -90,33 +120,43 @@ class c_bosque {
     int celdas_vistas;
     int llamadas;
 
-    // The atlas: vistas by vistas views of lado_vista pixels per kind.
+    // The atlases hornea bakes: vistas by vistas views of lado_vista pixels per kind.
     int vistas;
     int lado_vista;
-    unsigned int id_atlas;
     unsigned int id_buffer; // 0 where the driver has no buffer objects
 
     // Places arboles trees (at least 0) on a land of side lado from the number; nothing of
     // OpenGL is made yet.
-    c_bosque(int arboles, unsigned int numero, float lado);
-    // Deletes the atlas and the buffer.
+    c_bosque(int arboles, unsigned int numero, float lado,
+             const t_colocacion_bosque& colocacion = t_colocacion_bosque());
+    // Deletes the buffer and the atlases it baked.
     ~c_bosque();
     c_bosque(const c_bosque&) = delete;
     c_bosque& operator=(const c_bosque&) = delete;
 
-    // Bakes the atlas from the three true trees (by kind), with luz (may be null) kept fixed to
-    // the tree as the scene's light, and keeps the trees for the nearest band. False, with a
-    // line on standard error, when a view cannot be baked. Draws in the back buffer's corner:
-    // clear the frame after it.
+    // The project's three trees as the kinds: bakes an atlas of each (Hornea_Tipo_Bosque, with
+    // vistas and lado_vista) with luz (may be null) and gives the trees for the nearest band.
+    // False, with a line on standard error naming the kind, when one is missing or cannot be
+    // baked; the forest's kinds are then as they were.
     bool hornea(c_arbol_3D* const modelos[TIPOS_ARBOL_3D], c_luz* luz);
 
+    // Takes the kinds the trees are drawn with (1 to TIPOS_BOSQUE_MAXIMOS), reading each atlas's
+    // mean colour and, for a kind without a model, its foot and height. False, with a line on
+    // standard error naming the kind and the reason, and the forest unchanged, for an atlas
+    // missing, unbaked or covering nothing, a model's box without height, or fewer kinds than
+    // the trees placed use.
+    bool pon_tipos(const std::vector<t_tipo_bosque>& tipos);
+
     // Puts the given trees in place of the forest's (feet x, y, z; kinds; scales; turns),
-    // grouped by cell. False, with a line on standard error and the forest unchanged, when a
-    // tree stands off the land, a kind or a scale is not valid or the lists' lengths disagree.
+    // grouped by cell. False, with a line on standard error naming the tree and the reason and
+    // the forest unchanged, when a tree stands off the land, has a kind beyond the kinds given
+    // (beyond TIPOS_BOSQUE_MAXIMOS before any) or a scale that is not above 0, or the lists'
+    // lengths disagree.
     bool coloca(const std::vector<float>& posiciones, const std::vector<unsigned char>& tipos,
                 const std::vector<float>& escalas, const std::vector<float>& giros);
 
-    // Draws the forest under the current matrices (the forest's land in model coordinates).
+    // Draws the forest under the current matrices (the forest's land in model coordinates);
+    // nothing before it has kinds.
     void dibuja();
 
     // Draws the land within the distance limit of the eye, unlit, in the colour given (red,
@@ -128,30 +168,42 @@ class c_bosque {
     int arboles() const { return static_cast<int>(tipo.size()); }
 
   private:
-    // What a view of the atlas shows: the trimmed quad (x0, y0, x1, y1, in units of the
-    // view's half side) and its texture coordinates (s0, t0, s1, t1).
+    // A kind as drawn, in units of a tree's scale (half its height) unless said otherwise.
+    struct t_forma {
+        c_atlas_octaedrico* atlas;
+        unsigned int lista;
+        float factor;      // model units to units of scale: 2 over the model's height
+        float pie[3];      // the model's point that stands on the foot, in model units
+        float centro[3];   // the pictures' centre from the foot, before the turn
+        float radio;       // of the sphere about centro holding the model and its pictures
+        float color[3];    // the far band's point
+        int primera_vista; // its views' first entry in tabla_vistas
+    };
+    // What a view of an atlas shows: its quad (x0, y0, x1, y1, in model units about the atlas's
+    // centre) and its texture coordinates (s0, t0, s1, t1).
     struct t_vista {
         float x0, y0, x1, y1;
         float s0, t0, s1, t1;
     };
-    // One band's trees of one frame, by batch: fully drawn, fading out, fading in.
+    // One band's trees of one frame, by batch: fade step (drawn whole, fading out, fading in)
+    // by kind.
     struct t_banda {
-        std::vector<int> lotes[7];
+        std::vector<std::vector<int>> lotes;
     };
 
-    c_arbol_3D* modelos[TIPOS_ARBOL_3D];
-    float medio_lado[TIPOS_ARBOL_3D];
-    float color_punto[TIPOS_ARBOL_3D][4];
+    std::vector<t_forma> formas;
+    std::vector<std::unique_ptr<c_atlas_octaedrico>> atlas_propios; // baked by hornea
     float techo_celda_max; // highest tree top and lowest foot, for the cells' boxes
     float piso_celda_min;
-    std::vector<t_vista> tabla_vistas; // kind by view
+    std::vector<t_vista> tabla_vistas; // every kind's views, kind after kind
     t_banda bandas[BANDAS_BOSQUE];
     std::vector<float> vertices;        // reused from frame to frame
     std::vector<float> vertices_puntos; // x, y, z, r, g, b
 
-    void coloca_desde_numero(int arboles);
+    void coloca_desde_numero(int arboles, const t_colocacion_bosque& colocacion);
+    void mide_celdas();
     void celdas_cerca(const float* ojo, int* cx0, int* cx1, int* cz0, int* cz1) const;
-    bool recorta_vista(int tipo, int i, int j, const std::vector<unsigned char>& rgba);
+    void centro_arbol(int t, float* centro) const;
     void clasifica(const float* modelo, const float* proyeccion, float* ojo);
     void dibuja_3d();
     void dibuja_fotos(const float* modelo, const float* ojo);

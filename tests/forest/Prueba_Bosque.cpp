@@ -1,6 +1,8 @@
 // The forest: placement from its number, culling by the view and the distance limit, bands by
-// distance, the cross-fade between bands, the octahedral pictures against the true tree, and
-// the batches. Drawing is probed in the pixels read back.
+// distance, the cross-fade between bands, the octahedral pictures against the true tree, the
+// batches, and the kinds: any number of them, with or without a model, a model's foot and
+// height from its box, and the refusals. Drawing is probed in the pixels read back.
+#include "Aspecto_Escena.h"
 #include "Bosque.h"
 #include "Error_Estandar.h"
 #include "Luces.h"
@@ -100,37 +102,73 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
         std::vector<float> pos;
         std::vector<unsigned char> tipo;
         std::vector<float> escala;
+        const char* mensaje;
     } casos[] = {
-        {"off the land", {60, 0, 0}, {0}, {1}},
-        {"a kind beyond the three", {0, 0, 0}, {3}, {1}},
-        {"a scale of zero", {0, 0, 0}, {0}, {0}},
-        {"positions for two trees, one kind", {0, 0, 0, 1, 0, 1}, {0}, {1}},
+        {"off the land", {0, 0, 0, 60, 0, 0}, {0, 0}, {1, 1}, "el arbol 1 esta fuera del terreno"},
+        {"a kind beyond the most a forest takes",
+         {0, 0, 0},
+         {TIPOS_BOSQUE_MAXIMOS},
+         {1},
+         "el arbol 0 es del tipo 16 y hay 16 tipos"},
+        {"a scale of zero", {0, 0, 0}, {0}, {0}, "el arbol 0 tiene escala 0"},
+        {"positions for two trees, one kind",
+         {0, 0, 0, 1, 0, 1},
+         {0},
+         {1},
+         "listas de longitudes distintas"},
     };
     for (const t_caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         c_error_estandar error;
         EXPECT_FALSE(
             b.coloca(caso.pos, caso.tipo, caso.escala, std::vector<float>(caso.tipo.size(), 0.0f)));
-        EXPECT_NE(std::string::npos, error.texto().find("Bosque: ")) << "no message";
+        EXPECT_NE(std::string::npos, error.texto().find(std::string("Bosque: ") + caso.mensaje))
+            << error.texto();
         EXPECT_EQ(3, b.arboles()) << "the forest changed";
     }
 }
 
-// The walk of the fixed path goes along a trail: no trunk stands within reach of the eye.
-TEST(Colocacion, TheWalkOfThePathKeepsClearOfTrunks) {
-    const int n = 100000;
-    const c_bosque b(n, 25, Lado_Bosque(n));
-    float cercano = 1e9f;
-    for (int k = 0; k <= 600; k++) {
-        float ojo[3], enfoque[3];
-        Camino_Bosque(0.6f * k / 600, ojo, enfoque);
-        ASSERT_LT(ojo[1], 2.0f) << "still walking at t = " << 0.6f * k / 600;
-        for (int t = 0; t < n; t++) {
-            const float dx = b.posicion[3 * t] - ojo[0], dz = b.posicion[3 * t + 2] - ojo[2];
-            cercano = std::min(cercano, dx * dx + dz * dz);
-        }
+// The constructor draws as many kinds as it is asked for, each somewhere; the project's three
+// by default.
+TEST(Colocacion, TheNumberOfKindsIsTheCallers) {
+    const int n = 20000;
+    for (int tipos : {1, 3, 5, TIPOS_BOSQUE_MAXIMOS}) {
+        SCOPED_TRACE(std::to_string(tipos) + " kinds");
+        t_colocacion_bosque colocacion;
+        colocacion.tipos = tipos;
+        const c_bosque b(n, 4, Lado_Bosque(n), colocacion);
+        std::vector<int> por_tipo(256, 0);
+        for (unsigned char t : b.tipo)
+            por_tipo[t]++;
+        for (int k = 0; k < 256; k++)
+            EXPECT_EQ(k<tipos, por_tipo[k]> 0) << "kind " << k << ": " << por_tipo[k] << " trees";
     }
-    EXPECT_GT(std::sqrt(cercano), 6.0f) << "a trunk this near the walk";
+}
+
+// The walk of the fixed path goes along the scene's trail: a forest that keeps the trail free
+// has no trunk within reach of the eye; one that does not (the trail is an option) has.
+TEST(Colocacion, TheWalkOfThePathKeepsClearOfTrunksWhereTheTrailIsKeptFree) {
+    const int n = 100000;
+    t_colocacion_bosque con_sendero;
+    con_sendero.libre = En_Sendero_Bosque;
+    const c_bosque b(n, 25, Lado_Bosque(n), con_sendero), sin_sendero(n, 25, Lado_Bosque(n));
+    for (const c_bosque* bosque : {&b, &sin_sendero}) {
+        float cercano = 1e9f;
+        for (int k = 0; k <= 600; k++) {
+            float ojo[3], enfoque[3];
+            Camino_Bosque(0.6f * k / 600, ojo, enfoque);
+            ASSERT_LT(ojo[1], 2.0f) << "still walking at t = " << 0.6f * k / 600;
+            for (int t = 0; t < n; t++) {
+                const float dx = bosque->posicion[3 * t] - ojo[0];
+                const float dz = bosque->posicion[3 * t + 2] - ojo[2];
+                cercano = std::min(cercano, dx * dx + dz * dz);
+            }
+        }
+        if (bosque == &b)
+            EXPECT_GT(std::sqrt(cercano), 6.0f) << "a trunk this near the walk";
+        else
+            EXPECT_LT(std::sqrt(cercano), 2.0f) << "no tree on the trail without the option";
+    }
 }
 
 //----------------------------------------------------------------------------------------------
@@ -422,8 +460,9 @@ TEST_F(Dibujo, OctahedralViewFollowsTheTreesTurn) {
         << "the picture matches the tree turned the other way as well as the tree itself";
 }
 
-// A band of many trees is drawn whole, every tree of it, by one call.
-TEST_F(Dibujo, ABandOfManyTreesIsOneBatch) {
+// A band of many trees is drawn whole, every tree of it, by one call for each kind (each kind's
+// atlas is a texture of its own).
+TEST_F(Dibujo, ABandOfManyTreesIsOneBatchPerKind) {
     std::vector<t_arbol> arboles;
     // A grid of 20 by 20 trees 2 units apart, 30 to 68 units ahead of an eye 30 units up: all
     // between 41 and 77 units away, octahedral.
@@ -436,7 +475,7 @@ TEST_F(Dibujo, ABandOfManyTreesIsOneBatch) {
     const float ojo[3] = {0.0f, 30.0f, 0.0f}, enfoque[3] = {49.0f, 0.0f, 0.0f};
     const t_imagen im = Dibuja(ojo, enfoque);
     EXPECT_EQ(400, bosque->arboles_banda[BANDA_OCTAEDRICA]);
-    EXPECT_EQ(1, bosque->llamadas);
+    EXPECT_EQ(TIPOS_ARBOL_3D, bosque->llamadas);
     // Each tree leaves pixels about where its centre projects.
     double modelo[16], proyeccion[16];
     int vista[4];

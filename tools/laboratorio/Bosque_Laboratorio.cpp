@@ -5,6 +5,7 @@
 // and differ only in how each tree is drawn.
 #include "Bosque_Laboratorio.h"
 
+#include "Aspecto_Escena.h"
 #include "Bosque.h"
 #include "Escritura_Imagenes.h"
 #include "Luces.h"
@@ -26,13 +27,8 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// The example's forest and scene: its number, ground colour, light direction (towards the
-// light), and fog from half the distance limit to the limit in the clear grey.
+// The example's forest, by its number; its scene is the forest's scene (Aspecto_Escena).
 static const unsigned int NUMERO_BOSQUE = 25;
-static const float COLOR_SUELO[3] = {0.42f, 0.36f, 0.25f};
-static const float DIRECCION_LUZ[4] = {0.4f, 1.0f, 0.3f, 0.0f};
-static const float FRACCION_INICIO_NIEBLA = 0.5f;
-static const float COLOR_NIEBLA[4] = {0.7f, 0.7f, 0.7f, 0.0f};
 
 // The example's pace: the whole path in this many frames (some 40 s at 25 frames a second).
 // Popping is a change from one frame to the next, so it is measured at the pace it is seen.
@@ -72,7 +68,7 @@ static void Dibuja_Bosque(void* datos) {
     t_escena_bosque& e = *static_cast<t_escena_bosque*>(datos);
     e.sdl->empieza();
     e.luz->posiciona();
-    if (e.suelo) e.bosque->dibuja_suelo(COLOR_SUELO);
+    if (e.suelo) e.bosque->dibuja_suelo(COLOR_SUELO_BOSQUE);
     e.bosque->dibuja();
 }
 
@@ -298,7 +294,7 @@ void Mide_Bosque(t_laboratorio& lab, const std::string& dir, const t_ajustes_bos
     // The example's scene, over the laboratory's own light, fog and culling for a while.
     glPushAttrib(GL_LIGHTING_BIT | GL_FOG_BIT | GL_ENABLE_BIT);
     c_luz luz;
-    std::copy(DIRECCION_LUZ, DIRECCION_LUZ + 4, luz.posicion);
+    Prepara_Luz_Bosque(luz);
     luz.direccional(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -306,7 +302,9 @@ void Mide_Bosque(t_laboratorio& lab, const std::string& dir, const t_ajustes_bos
     glDisable(GL_COLOR_MATERIAL);
 
     fprintf(stderr, "forest: placing %d trees and baking its atlas\n", a.arboles);
-    c_bosque bosque(a.arboles, NUMERO_BOSQUE, Lado_Bosque(a.terreno));
+    t_colocacion_bosque colocacion;
+    colocacion.libre = En_Sendero_Bosque; // the path's walk keeps to its trail
+    c_bosque bosque(a.arboles, NUMERO_BOSQUE, Lado_Bosque(a.terreno), colocacion);
     if (!bosque.hornea(lab.arboles, &luz)) {
         fprintf(stderr, "laboratorio: no se pudo hornear el atlas del bosque\n");
         exit(1);
@@ -314,11 +312,7 @@ void Mide_Bosque(t_laboratorio& lab, const std::string& dir, const t_ajustes_bos
     t_bandas propias;
     std::copy(bosque.fin_banda, bosque.fin_banda + BANDAS_BOSQUE, propias.fin);
     propias.fundido = bosque.fundido;
-    const float limite = propias.fin[BANDAS_BOSQUE - 1];
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
-    glFogf(GL_FOG_START, FRACCION_INICIO_NIEBLA * limite);
-    glFogf(GL_FOG_END, limite);
+    Pon_Niebla_Bosque(propias.fin[BANDAS_BOSQUE - 1]);
     glEnable(GL_FOG);
 
     t_escena_bosque e = {lab.sdl, &luz, &bosque, false};

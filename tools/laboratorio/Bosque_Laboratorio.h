@@ -9,7 +9,8 @@
 // and the mean change of the pixels from each frame to the next is taken: the forest's change
 // beyond the truth's is its popping (a tree changing band or view at once).
 //
-// Needs: the laboratory (its window, its true trees), the forest; runs from the run directory.
+// Needs: the laboratory (its window, its true trees), the forest and its scene; runs from the run
+// directory.
 #ifndef BOSQUE_LABORATORIO_H
 #define BOSQUE_LABORATORIO_H
 
