@@ -6,6 +6,7 @@
 #include "Bosque_Laboratorio.h"
 
 #include "Bosque.h"
+#include "Captura_Laboratorio.h"
 #include "Escritura_Imagenes.h"
 #include "Luces.h"
 #include "Ordenes_Laboratorio.h"

@@ -7,7 +7,9 @@
 #include "Dinamico.h"
 #include "Horneado.h"
 #include "Impostores_Vista.h"
+#include "Vistas_Laboratorio.h"
 #include "Luces.h"
+#include "Modos_Arbol.h"
 #include "Octaedrico.h"
 #include "SDL_con_OpenGL.h"
 
