@@ -117,21 +117,28 @@ void Escribe_Imagenes(t_laboratorio& lab, const t_tecnica& verdad, const std::st
 // Views against the truth
 //----------------------------------------------------------------------------------------------
 
+// A row's measures of one view.
+struct t_medidas_fila {
+    t_medida pixel;
+    t_medida_fina fina;
+    float f = 0.0f; // the one-pixel-tolerant F-score
+};
+
 // Running sums of the measures of one technique: the views with a tree in them only (a walk's
 // step that looks out of the field at nothing is no test of a picture).
 struct t_resumen {
     double iou = 0, rms = 0, peor_iou = 1, peor_rms = 0, fina = 0, peor_fina = 1, f = 0;
     int n = 0, n_fina = 0;
-    void suma(const t_medida& m, const t_medida_fina& mf, float puntuacion) {
-        iou += m.iou;
-        rms += m.error_rms;
-        peor_iou = std::min(peor_iou, static_cast<double>(m.iou));
-        peor_rms = std::max(peor_rms, static_cast<double>(m.error_rms));
-        f += puntuacion;
+    void suma(const t_medidas_fila& m) {
+        iou += m.pixel.iou;
+        rms += m.pixel.error_rms;
+        peor_iou = std::min(peor_iou, static_cast<double>(m.pixel.iou));
+        peor_rms = std::max(peor_rms, static_cast<double>(m.pixel.error_rms));
+        f += m.f;
         n++;
-        if (mf.iou < 0.0f) return;
-        fina += mf.iou;
-        peor_fina = std::min(peor_fina, static_cast<double>(mf.iou));
+        if (m.fina.iou < 0.0f) return;
+        fina += m.fina.iou;
+        peor_fina = std::min(peor_fina, static_cast<double>(m.fina.iou));
         n_fina++;
     }
 };
@@ -206,19 +213,29 @@ static void Fotografia(t_laboratorio& lab, const std::vector<t_tecnica>& tecnica
 
 // Row k's measures of the view against the truth: pixel, supersampled (-1 where not measured,
 // which leaves them out of the report's supersampled figures) and the F-score.
-static void Mide_Fila(t_laboratorio& lab, const t_vista& v, const t_tecnica& tecnica,
-                      const t_fotos_vista& f, size_t k, t_medida& m, t_medida_fina& mf,
-                      float& puntuacion) {
-    m = Compara(f.fotos[0], f.fotos[k], FONDO_LABORATORIO);
-    mf = t_medida_fina();
-    if (v.grupo == GRUPO_GIRADA) mf.iou = mf.error_rms = -1.0f;
+static t_medidas_fila Mide_Fila(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
+                                const t_vista& v, const t_fotos_vista& f, size_t k) {
+    t_medidas_fila m;
+    m.pixel = Compara(f.fotos[0], f.fotos[k], FONDO_LABORATORIO);
+    if (v.grupo == GRUPO_GIRADA) m.fina.iou = m.fina.error_rms = -1.0f;
     if (f.algo) {
         t_imagen_fina otra_fina;
-        Captura_Fina(lab, v, tecnica, f.k_fino, f.x0, f.y0, f.x1 - f.x0 + 1, f.y1 - f.y0 + 1,
+        Captura_Fina(lab, v, tecnicas[k], f.k_fino, f.x0, f.y0, f.x1 - f.x0 + 1, f.y1 - f.y0 + 1,
                      otra_fina);
-        mf = Compara_Fina(f.verdad_fina, otra_fina);
+        m.fina = Compara_Fina(f.verdad_fina, otra_fina);
     }
-    puntuacion = Puntuacion_F(f.fotos[0], f.fotos[k], ANCHO_VENTANA, ALTO_VENTANA);
+    m.f = Puntuacion_F(f.fotos[0], f.fotos[k], ANCHO_VENTANA, ALTO_VENTANA);
+    return m;
+}
+
+// One line of medidas.tsv: the view, the row's name, its measures and the truth's coverage.
+static void Escribe_Linea(FILE* f, const t_vista& v, const std::string& nombre,
+                          const t_fotos_vista& fotos, const t_medidas_fila& m) {
+    fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\t%g\t%d\t%d\t%d\t%.5f\t%.5f\t%.5f\n",
+            NOMBRES_GRUPO[v.grupo], v.tipo, v.elevacion, v.azimut, v.paso, nombre.c_str(),
+            m.pixel.iou, m.pixel.error_rms, m.pixel.error_rms_comun, m.pixel.union_pixeles,
+            v.alto_pantalla, fotos.alto_verdad, fotos.pixeles_verdad, fotos.k_fino, m.fina.iou,
+            m.fina.error_rms, m.f);
 }
 
 // The header of medidas.tsv.
@@ -246,18 +263,9 @@ void Mide_Vistas(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas, con
         std::vector<t_imagen> paneles;
         if (tira) paneles.push_back(Panel(fotos.fotos[0], v.tipo < 0, factor));
         for (size_t k = 1; k < tecnicas.size(); k++) {
-            t_medida m;
-            t_medida_fina mf;
-            float puntuacion;
-            Mide_Fila(lab, v, tecnicas[k], fotos, k, m, mf, puntuacion);
-            if (fotos.pixeles_verdad > 0) resumen[k].suma(m, mf, puntuacion);
-            fprintf(f,
-                    "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\t%g\t%d\t%d\t%d\t%.5f\t%.5f\t"
-                    "%.5f\n",
-                    NOMBRES_GRUPO[v.grupo], v.tipo, v.elevacion, v.azimut, v.paso,
-                    tecnicas[k].nombre.c_str(), m.iou, m.error_rms, m.error_rms_comun,
-                    m.union_pixeles, v.alto_pantalla, fotos.alto_verdad, fotos.pixeles_verdad,
-                    fotos.k_fino, mf.iou, mf.error_rms, puntuacion);
+            const t_medidas_fila m = Mide_Fila(lab, tecnicas, v, fotos, k);
+            if (fotos.pixeles_verdad > 0) resumen[k].suma(m);
+            Escribe_Linea(f, v, tecnicas[k].nombre, fotos, m);
             if (tira) paneles.push_back(Panel(fotos.fotos[k], v.tipo < 0, factor));
         }
         if (tira)
