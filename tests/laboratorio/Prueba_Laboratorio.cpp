@@ -9,7 +9,6 @@
 #include <SDL/SDL_opengl.h>
 
 #include <algorithm>
-#include <cmath>
 
 //----------------------------------------------------------------------------------------------
 // Techniques, views and captures
