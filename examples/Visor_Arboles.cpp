@@ -29,6 +29,7 @@
 #include "Laboratorio.h"
 #include "Modelo.h"
 #include "Octaedrico.h"
+#include "Tecnicas_Laboratorio.h"
 #include "Tecnicas_Por_Vista.h"
 #include "SDL_con_OpenGL.h"
 

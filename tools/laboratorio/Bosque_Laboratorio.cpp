@@ -7,6 +7,7 @@
 
 #include "Aspecto_Escena.h"
 #include "Bosque.h"
+#include "Captura_Laboratorio.h"
 #include "Escritura_Imagenes.h"
 #include "Luces.h"
 #include "Ordenes_Laboratorio.h"

@@ -2,6 +2,7 @@
 // of every write.
 #include "Ordenes_Laboratorio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,8 +14,7 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-static const char* const USO =
-    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz | --bosque]";
+static const char* const USO = "uso: laboratorio DIRECTORIO";
 
 // The signals that stop a run.
 static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
@@ -23,37 +23,32 @@ static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
 // Command line and folder
 //----------------------------------------------------------------------------------------------
 
-// Writes the usage line; returns false for the caller to pass on.
-static bool Uso() {
-    fprintf(stderr, "%s\n", USO);
+// Writes the usage line, the options between brackets; returns false for the caller to pass on.
+static bool Uso(const std::vector<std::string>& opciones) {
+    std::string lista;
+    for (const std::string& o : opciones)
+        lista += (lista.empty() ? "" : " | ") + o;
+    fprintf(stderr, "%s [%s]\n", USO, lista.c_str());
     return false;
 }
 
-bool Lee_Ordenes(int argc, char* argv[], t_ordenes& ordenes) {
-    int opciones = 0, carpetas = 0;
+bool Lee_Ordenes(int argc, char* argv[], const std::vector<std::string>& opciones,
+                 t_ordenes& ordenes) {
+    int dadas = 0, carpetas = 0;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         // Whatever starts with a dash is an option, never a folder.
         if (a.compare(0, 1, "-") == 0) {
-            opciones++;
-            if (a == "--rapido")
-                ordenes.rapido = true;
-            else if (a == "--coste")
-                ordenes.solo_coste = true;
-            else if (a == "--vistas")
-                ordenes.solo_vistas = true;
-            else if (a == "--luz")
-                ordenes.solo_luz = true;
-            else if (a == "--bosque")
-                ordenes.solo_bosque = true;
-            else
-                return Uso();
+            dadas++;
+            if (std::find(opciones.begin(), opciones.end(), a) == opciones.end())
+                return Uso(opciones);
+            ordenes.opcion = a;
         } else {
             carpetas++;
             ordenes.dir = a;
         }
     }
-    if (carpetas != 1 || opciones > 1 || ordenes.dir.empty()) return Uso();
+    if (carpetas != 1 || dadas > 1 || ordenes.dir.empty()) return Uso(opciones);
     return true;
 }
 
@@ -65,12 +60,12 @@ static bool Carpeta_Escribible(const std::string& dir) {
            access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-bool Prepara_Salida(const std::string& dir) {
+bool Prepara_Salida(const std::string& dir, const std::vector<std::string>& opciones) {
     for (const std::string& carpeta : {dir, dir + "/imagenes"}) {
         if (!Carpeta_Escribible(carpeta)) {
             fprintf(stderr, "laboratorio: %s no es una carpeta en la que se pueda escribir\n",
                     carpeta.c_str());
-            return Uso();
+            return Uso(opciones);
         }
     }
     return true;

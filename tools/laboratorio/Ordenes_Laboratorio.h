@@ -15,27 +15,25 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Exit status of a refused command line.
 const int ESTADO_USO = 2;
 
 // What the command line asks for.
 struct t_ordenes {
-    std::string dir;          // the output folder
-    bool rapido = false;      // --rapido: every fourth azimuth, the two smaller fields
-    bool solo_coste = false;  // --coste: the cost alone
-    bool solo_vistas = false; // --vistas: the views alone
-    bool solo_luz = false;    // --luz: the atlas pre-lit and relit under the circling light alone
-    bool solo_bosque = false; // --bosque: the forest against the truth along its path alone
+    std::string dir;    // the output folder
+    std::string opcion; // the option given, or empty for none
 };
 
-// Reads the command line into ordenes; false, with a usage line on standard error, for no
-// folder or two, an empty one, or an option it does not know.
-bool Lee_Ordenes(int argc, char* argv[], t_ordenes& ordenes);
+// Reads the command line into ordenes; false, with a usage line that lists opciones on standard
+// error, for no folder or two, an empty one, an option not in opciones, or two options.
+bool Lee_Ordenes(int argc, char* argv[], const std::vector<std::string>& opciones,
+                 t_ordenes& ordenes);
 
-// Makes the output folder and its imagenes/ when missing; false, with the reason and a usage
+// Makes the output folder and its imagenes/ when missing; false, with the reason and the usage
 // line on standard error, when either is not a folder the run can write into.
-bool Prepara_Salida(const std::string& dir);
+bool Prepara_Salida(const std::string& dir, const std::vector<std::string>& opciones);
 
 // Has SIGINT and SIGTERM end the run at once. Called before SDL starts, which then leaves the two
 // signals alone instead of turning them into a quit event.
