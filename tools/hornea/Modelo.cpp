@@ -5,7 +5,7 @@
 // faces are counted before Assimp reads it, so that a model far over the limit is refused
 // without the memory that reading it would take.
 #include "Modelo.h"
-
+#include "Aspecto_Escena.h"
 #include "Luces.h"
 #include "Materiales.h"
 #include "Texturas_2D.h"
@@ -39,11 +39,6 @@ static const float CORTE_POR_OMISION = 0.5f;
 
 // OpenGL takes shininess up to 128.
 static const float BRILLO_MAXIMO = 128.0f;
-
-// The demonstration's light, as its scene sets it.
-static const float LUZ_DIFUSA[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-static const float LUZ_AMBIENTE[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-static const float LUZ_DIRECCION[4] = {-4.0f, 4.0f, 4.0f, 0.0f};
 
 //----------------------------------------------------------------------------------------------
 // Counting an OBJ file's triangles before reading it
@@ -416,9 +411,7 @@ bool c_modelo::carga(const std::string& ruta) {
 
 // The light of the scene the impostors are drawn in.
 void Prepara_Luz_Horneado(c_luz& luz) {
-    std::copy(LUZ_DIFUSA, LUZ_DIFUSA + 4, luz.difusa);
-    std::copy(LUZ_AMBIENTE, LUZ_AMBIENTE + 4, luz.ambiente);
-    std::copy(LUZ_DIRECCION, LUZ_DIRECCION + 4, luz.posicion);
+    Prepara_Luz_Escena(luz);
     luz.direccional(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);

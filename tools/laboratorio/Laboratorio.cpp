@@ -2,6 +2,7 @@
 // drawing one tree or the field.
 #include "Laboratorio.h"
 
+#include "Aspecto_Escena.h"
 #include "Horneado.h"
 #include "Horneado_PNG.h"
 #include "Luces.h"
@@ -13,23 +14,6 @@
 #include <SDL/SDL_opengl.h>
 
 #include <algorithm>
-
-//----------------------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------------------
-
-// The demonstration's light, trees' material and fixed state, so that the ways are measured as
-// the demonstration shows them: white light with a little ambient from the upper left front; a
-// grey-ambient white material of shininess 4; fog from 10 to 15 in light grey, lighting on,
-// colour material and culling off.
-static const float LUZ_DIFUSA[3] = {1.0f, 1.0f, 1.0f};
-static const float LUZ_AMBIENTE[3] = {0.3f, 0.3f, 0.3f};
-static const float LUZ_POSICION[3] = {-4.0f, 4.0f, 4.0f};
-static const float MATERIAL_AMBIENTE[3] = {0.6f, 0.6f, 0.6f};
-static const float MATERIAL_DIFUSA_Y_ESPECULAR[3] = {1.0f, 1.0f, 1.0f};
-static const float BRILLO_MATERIAL = 4.0f;
-static const float INICIO_NIEBLA = 10.0f, FIN_NIEBLA = 15.0f;
-static const float COLOR_NIEBLA[4] = {0.8f, 0.8f, 0.8f, 0.0f};
 
 //----------------------------------------------------------------------------------------------
 // Resources
@@ -66,32 +50,20 @@ bool Hornea_Imagenes(t_laboratorio& lab, int tipo, const std::string& prefijo) {
     return Escribe_PNG_Horneado(arriba, (prefijo + "_arriba.png").c_str()) && lado_escrito;
 }
 
-// Copies three floats; the fourth component of the destination is left as it is.
-static void Copia3(float* destino, const float* origen) {
-    std::copy(origen, origen + 3, destino);
-}
-
-// The look: the light, the trees' material and the fixed state (fog, lighting, culling), as the
-// demonstration has them. The one place a shared scene would replace.
+// The look: the demonstration's light, trees' material and fog (the scene module's), and the
+// fixed state (lighting on, no culling, the material's colours rather than glColor).
 static void Pon_Aspecto(t_laboratorio& lab) {
     lab.luz = new c_luz;
-    Copia3(lab.luz->difusa, LUZ_DIFUSA);
-    Copia3(lab.luz->ambiente, LUZ_AMBIENTE);
-    Copia3(lab.luz->posicion, LUZ_POSICION);
+    Prepara_Luz_Escena(*lab.luz);
     lab.luz->direccional(GL_LIGHT0);
     lab.material = new c_material;
-    Copia3(lab.material->ambiente, MATERIAL_AMBIENTE);
-    Copia3(lab.material->difusa, MATERIAL_DIFUSA_Y_ESPECULAR);
-    Copia3(lab.material->especular, MATERIAL_DIFUSA_Y_ESPECULAR);
-    lab.material->brillo = BRILLO_MATERIAL;
+    Prepara_Material_Arboles(*lab.material);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_CULL_FACE);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    glFogf(GL_FOG_START, INICIO_NIEBLA);
-    glFogf(GL_FOG_END, FIN_NIEBLA);
-    glFogfv(GL_FOG_COLOR, COLOR_NIEBLA);
+    Pon_Niebla_Escena();
 }
 
 // The picture slots, the relit drawing and the square in the trees' material.
