@@ -268,17 +268,16 @@ static bool Lee_Todo(FILE* f, std::string& texto, size_t bytes) {
     return fseek(f, 0, SEEK_SET) == 0 && fread(&texto[0], 1, bytes, f) == bytes;
 }
 
-// Why the model file cannot be handed to Assimp; "" when it can. A GLB's header must agree
-// with the file's size and its JSON chunk lie within it; a glTF tree must be within the depth
+// Why the model file cannot be handed to Assimp; "" when it can. A GLB's JSON chunk must lie
+// within the file; a glTF tree must be within the depth
 // limit; any other file must not hold more OBJ faces than the limit.
 static std::string Motivo_Archivo(FILE* f, long long bytes) {
     unsigned char cabecera[20] = {0};
     const size_t leidos = fread(cabecera, 1, sizeof cabecera, f);
     if (leidos >= 4 && std::memcmp(cabecera, "glTF", 4) == 0) {
-        // Magic, version, length; then the first chunk's length and type ("JSON").
-        if (leidos < 20 || Menor_Primero(cabecera + 8) != bytes ||
-            std::memcmp(cabecera + 16, "JSON", 4) != 0)
-            return "GLB danado: su cabecera no corresponde al archivo";
+        // Magic, version, length; then the first chunk's length and type ("JSON"). A file cut
+        // short is left to Assimp, which says so; a chunk longer than the file is not.
+        if (leidos < 20 || std::memcmp(cabecera + 16, "JSON", 4) != 0) return "";
         const uint32_t json = Menor_Primero(cabecera + 12);
         if (json > bytes - 20)
             return "GLB danado: su bloque JSON dice " + std::to_string(json) +

@@ -227,7 +227,7 @@ enum { TEMPORAL_IMAGEN, TEMPORAL_IMAGEN_PARCIAL, TEMPORAL_DESCRIPCION,
 static const char* const NOMBRES_TEMPORALES[TEMPORALES] = {
     "atlas.png", "atlas.png.tmp", "atlas.json", "atlas.json.parcial", "anterior.png"};
 static char carpeta_temporal[PATH_MAX];
-static char temporales[TEMPORALES][PATH_MAX];
+static char temporales[TEMPORALES][PATH_MAX + 32];
 
 // Removes whatever of the write is still there. Safe in a signal handler.
 static void Borra_Temporales() {
@@ -258,7 +258,7 @@ static void Retiene_Senales(bool bloquea) {
 static bool Prepara_Temporales(const std::string& ruta) {
     const size_t barra = ruta.rfind('/');
     const std::string carpeta = barra == std::string::npos ? "." : ruta.substr(0, barra);
-    const std::string plantilla = (carpeta.empty() ? "" : carpeta) + "/.impostores-hornea-XXXXXX";
+    const std::string plantilla = carpeta + "/.impostores-hornea-XXXXXX";
     if (plantilla.size() + 1 + 32 >= sizeof carpeta_temporal) {
         fprintf(stderr, "%s: la carpeta de %s tiene un nombre demasiado largo\n", PROGRAMA,
                 ruta.c_str());
