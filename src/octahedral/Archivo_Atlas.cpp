@@ -152,8 +152,7 @@ static bool Lee_Texto_Descripcion(const char* ruta, std::string& texto, std::str
     }
     close(fd);
     if (n < 0) motivo = std::string("no se pudo leer: ") + std::strerror(errno);
-    if (n > 0)
-        motivo = "pasa de " + std::to_string(BYTES_MAXIMOS_DESCRIPCION) + " bytes";
+    if (n > 0) motivo = "pasa de " + std::to_string(BYTES_MAXIMOS_DESCRIPCION) + " bytes";
     return n == 0;
 }
 

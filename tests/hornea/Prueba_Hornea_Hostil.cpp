@@ -64,10 +64,10 @@ static std::string GLTF(const std::vector<float>& vertices, int profundidad = 0,
     std::string nodos;
     for (int k = 0; k < profundidad; k++)
         nodos += "{\"children\": [" + std::to_string(k + 1) + "]" +
-                 (k == 0 && escala != 1.0f ? ", \"scale\": [" + std::to_string(escala) + ", " +
-                                                 std::to_string(escala) + ", " +
-                                                 std::to_string(escala) + "]"
-                                           : "") +
+                 (k == 0 && escala != 1.0f
+                      ? ", \"scale\": [" + std::to_string(escala) + ", " + std::to_string(escala) +
+                            ", " + std::to_string(escala) + "]"
+                      : "") +
                  "}, ";
     nodos += "{\"mesh\": 0}";
     return "{\"asset\": {\"version\": \"2.0\"}, \"scene\": 0, \"scenes\": [{\"nodes\": [0]}], "
@@ -256,8 +256,7 @@ TEST(SalidasHostiles, NamesAreWrittenOrRefusedInOneLine) {
         Escribe_Texto(d + "/m.obj", OBJ_TRIANGULO);
         if (c.prepara) c.prepara(d);
         const std::vector<std::string> antes = Nombres(d);
-        const t_resultado r =
-            Hornea(d, {"m.obj", "-o", c.atlas, "--vistas", "2", "--celda", "16"});
+        const t_resultado r = Hornea(d, {"m.obj", "-o", c.atlas, "--vistas", "2", "--celda", "16"});
         EXPECT_TRUE(r.termino) << c.nombre << ": still running";
         EXPECT_EQ(r.estado, c.estado) << c.nombre << ": " << r.error;
         EXPECT_NE(r.error.find(c.mensaje), std::string::npos) << c.nombre << ": " << r.error;
@@ -318,17 +317,17 @@ TEST(SalidasHostiles, FailedWriteKeepsTheEarlierPairWhole) {
 
     // The description's name held by a folder: the new picture must not stay without it.
     fs::create_directory(d + "/otra");
-    ASSERT_EQ(Hornea(d + "/otra", {"../otro.obj", "-o", "atlas.png", "--vistas", "2", "--celda",
-                                   "16"})
-                  .estado,
-              0);
+    ASSERT_EQ(
+        Hornea(d + "/otra", {"../otro.obj", "-o", "atlas.png", "--vistas", "2", "--celda", "16"})
+            .estado,
+        0);
     fs::remove(d + "/otra/atlas.json");
     fs::create_directory(d + "/otra/atlas.json");
     Escribe_Texto(d + "/otra/atlas.json/dentro", "x");
     const std::vector<unsigned char> imagen = Lee_Bytes(d + "/otra/atlas.png");
     const std::vector<std::string> en_otra = Nombres(d + "/otra");
-    const t_resultado s = Hornea(d + "/otra", {"../m.obj", "-o", "atlas.png", "--vistas", "2",
-                                               "--celda", "16"});
+    const t_resultado s =
+        Hornea(d + "/otra", {"../m.obj", "-o", "atlas.png", "--vistas", "2", "--celda", "16"});
     EXPECT_EQ(s.estado, 1) << s.error;
     EXPECT_EQ(std::count(s.error.begin(), s.error.end(), '\n'), 1) << s.error;
     EXPECT_EQ(Nombres(d + "/otra"), en_otra);
@@ -417,7 +416,7 @@ static std::string Descripcion_Atlas(const std::string& imagen, const std::strin
 // The start of an RGBA PNG of 12000 by 12000: a true header, then the file ends.
 static std::vector<unsigned char> Cabecera_12000() {
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                      0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (int k = 0; k < 2; k++)
         png.insert(png.end(), {0x00, 0x00, 0x2E, 0xE0}); // 12000
     png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
@@ -466,6 +465,7 @@ TEST(CargaHostil, IsRefusedInOneLine) {
         EXPECT_TRUE(r.termino) << c.nombre << ": still loading";
         EXPECT_EQ(r.estado, 1) << c.nombre << ": " << r.error;
         EXPECT_NE(r.error.find(c.mensaje), std::string::npos) << c.nombre << ": " << r.error;
-        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << c.nombre << ": " << r.error;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1)
+            << c.nombre << ": " << r.error;
     }
 }

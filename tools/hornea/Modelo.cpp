@@ -562,8 +562,9 @@ bool c_modelo::carga(const std::string& ruta) {
         return Falla(ruta, "no se pudo leer");
     }
     struct stat e;
-    const std::string motivo =
-        fstat(fd, &e) == 0 ? Motivo_Archivo(f, static_cast<long long>(e.st_size)) : "no se pudo leer";
+    const std::string motivo = fstat(fd, &e) == 0
+                                   ? Motivo_Archivo(f, static_cast<long long>(e.st_size))
+                                   : "no se pudo leer";
     fclose(f);
     if (!motivo.empty()) return Falla(ruta, motivo);
 
@@ -623,8 +624,8 @@ bool c_modelo::carga(const std::string& ruta) {
     std::vector<t_material_modelo> materiales;
     std::string rechazo;
     for (unsigned int k = 0; k < escena->mNumMaterials && rechazo.empty(); k++)
-        materiales.push_back(Prepara_Material(escena, escena->mMaterials[k], lugar, texturas,
-                                              avisos, &rechazo));
+        materiales.push_back(
+            Prepara_Material(escena, escena->mMaterials[k], lugar, texturas, avisos, &rechazo));
     if (!rechazo.empty()) return Falla(ruta, rechazo);
 
     lista = glGenLists(1);

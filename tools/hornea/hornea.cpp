@@ -90,7 +90,8 @@ static bool Termina_En_PNG(const std::string& ruta) {
     const size_t n = std::strlen(EXTENSION_ATLAS);
     if (ruta.size() <= n) return false;
     for (size_t i = 0; i < n; i++)
-        if (std::tolower(static_cast<unsigned char>(ruta[ruta.size() - n + i])) != EXTENSION_ATLAS[i])
+        if (std::tolower(static_cast<unsigned char>(ruta[ruta.size() - n + i])) !=
+            EXTENSION_ATLAS[i])
             return false;
     return true;
 }
@@ -140,8 +141,8 @@ static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
         return Uso("-o " + o.atlas + ": el atlas se escribe en PNG, su nombre acaba en .png");
     const std::string descripcion = Nombre(Descripcion(o.atlas));
     if (descripcion.size() > NAME_MAX)
-        return Uso("-o " + o.atlas + ": el nombre de su descripcion, " + descripcion + ", pasa de " +
-                   std::to_string(NAME_MAX) + " caracteres");
+        return Uso("-o " + o.atlas + ": el nombre de su descripcion, " + descripcion +
+                   ", pasa de " + std::to_string(NAME_MAX) + " caracteres");
     // Refused rather than baked wrongly: the atlas maps only the upper hemisphere.
     if (o.esfera)
         return Uso("--esfera: el atlas octaedrico solo tiene la proyeccion del hemisferio "
@@ -222,8 +223,14 @@ static t_imagen Imagen_Atlas(const c_atlas_octaedrico& atlas) {
 // The files a write is making, in the folder of a unique name beside the atlas: the picture, the
 // temporary names its writer and the description's use, and the link that keeps an earlier
 // picture. Fixed buffers, since a signal handler may only unlink and rmdir names it holds.
-enum { TEMPORAL_IMAGEN, TEMPORAL_IMAGEN_PARCIAL, TEMPORAL_DESCRIPCION,
-       TEMPORAL_DESCRIPCION_PARCIAL, TEMPORAL_ANTERIOR, TEMPORALES };
+enum {
+    TEMPORAL_IMAGEN,
+    TEMPORAL_IMAGEN_PARCIAL,
+    TEMPORAL_DESCRIPCION,
+    TEMPORAL_DESCRIPCION_PARCIAL,
+    TEMPORAL_ANTERIOR,
+    TEMPORALES
+};
 static const char* const NOMBRES_TEMPORALES[TEMPORALES] = {
     "atlas.png", "atlas.png.tmp", "atlas.json", "atlas.json.parcial", "anterior.png"};
 static char carpeta_temporal[PATH_MAX];
@@ -375,8 +382,9 @@ int main(int argc, char* argv[]) {
     if (uso != SALIDA_BIEN) return uso;
     for (const std::string& nombre : {o.modelo, o.atlas})
         if (!Es_UTF8(nombre)) {
-            fprintf(stderr, "%s: el nombre %s no es UTF-8, que es lo unico que guarda la "
-                            "descripcion JSON\n",
+            fprintf(stderr,
+                    "%s: el nombre %s no es UTF-8, que es lo unico que guarda la "
+                    "descripcion JSON\n",
                     PROGRAMA, nombre.c_str());
             return SALIDA_FALLA;
         }
