@@ -7,6 +7,7 @@
 // the reading throws is caught and refused in one line.
 #include "Archivo_Atlas.h"
 
+#include "Archivo_Imagen.h"
 #include "Octaedrico.h"
 #include "Texturas_2D.h"
 
@@ -219,8 +220,8 @@ static std::string Ruta_Imagen(const char* ruta, const std::string& imagen) {
     return barra == std::string::npos ? imagen : r.substr(0, barra + 1) + imagen;
 }
 
-// The picture decoded, once its PNG header says it is lado pixels a side; nullptr with the reason
-// otherwise. The file is opened once without blocking, and only a regular file is read.
+// The picture decoded, once its PNG header says it is lado pixels a side and the driver takes a
+// texture of that size; nullptr with the reason otherwise. The file is opened once without blocking, and only a regular file is read.
 static SDL_Surface* Lee_Imagen_Atlas(const std::string& ruta, int lado, std::string& motivo) {
     const int fd = Abre_Regular(ruta.c_str(), motivo);
     if (fd < 0) {
@@ -250,6 +251,12 @@ static SDL_Surface* Lee_Imagen_Atlas(const std::string& ruta, int lado, std::str
         fclose(f);
         motivo = "imagen de " + std::to_string(lados[0]) + " por " + std::to_string(lados[1]) +
                  ", se esperaba RGBA de " + std::to_string(lado) + " por " + std::to_string(lado);
+        return nullptr;
+    }
+    if (!Textura_Admitida(lado, lado)) {
+        fclose(f);
+        motivo = "imagen de " + std::to_string(lado) + " por " + std::to_string(lado) +
+                 ", mas de lo que el controlador admite en una textura";
         return nullptr;
     }
     SDL_RWops* flujo = fseek(f, 0, SEEK_SET) == 0 ? SDL_RWFromFP(f, 1) : nullptr;

@@ -469,3 +469,31 @@ TEST(CargaHostil, IsRefusedInOneLine) {
             << c.nombre << ": " << r.error;
     }
 }
+
+//----------------------------------------------------------------------------------------------
+// The viewer's model
+//----------------------------------------------------------------------------------------------
+
+// The viewer reads --modelo through the same reader: a model that hung or crashed it ends it
+// with status 1 and the reader's one line.
+TEST(VisorHostil, RefusesModelsThatWouldHangOrCrashIt) {
+    const std::string dir = Copia_Directorio_Ejecucion();
+    ASSERT_EQ(Hornea(dir, {"Modelos/Arbol_1.obj", "-o", "a.png", "--vistas", "2", "--celda", "16"})
+                  .estado,
+              0);
+    mkfifo((dir + "/b.bin").c_str(), 0600);
+    Escribe_Texto(dir + "/fifo.gltf", GLTF(TRIANGULO, 0, 1.0f, "b.bin"));
+    Escribe_Texto(dir + "/hondo.gltf", GLTF(TRIANGULO, 100000));
+    const std::pair<const char*, const char*> casos[] = {
+        {"fifo.gltf", "Falla Modelo: fifo.gltf: b.bin no es un archivo regular\n"},
+        {"hondo.gltf",
+         "Falla Modelo: hondo.gltf: nodos anidados 100001 niveles, mas que el limite de 1000\n"},
+    };
+    for (const auto& [modelo, linea] : casos) {
+        const t_resultado r = Ejecuta_Programa(dir, {}, nullptr, LIMITE_CUELGUE_S, "visor_arboles",
+                                               {"--atlas", "a.json", "--modelo", modelo});
+        EXPECT_TRUE(r.termino) << modelo << ": still running";
+        EXPECT_EQ(r.estado, 1) << modelo;
+        EXPECT_EQ(r.error, linea) << modelo;
+    }
+}

@@ -98,7 +98,9 @@ struct t_lugar_modelo {
 static std::string Motivo_Fuera(const t_lugar_modelo& lugar, const std::string& ruta) {
     const std::string real = Real(ruta);
     if (real.empty() || real == lugar.archivo) return "";
-    if (real.compare(0, lugar.carpeta.size() + 1, lugar.carpeta + "/") != 0)
+    // The root folder is the one that already ends in a slash.
+    const std::string dentro = lugar.carpeta.back() == '/' ? lugar.carpeta : lugar.carpeta + "/";
+    if (real.compare(0, dentro.size(), dentro) != 0)
         return "esta fuera de la carpeta del modelo";
     struct stat e;
     if (stat(real.c_str(), &e) != 0 || !S_ISREG(e.st_mode)) return "no es un archivo regular";
@@ -569,10 +571,11 @@ bool c_modelo::carga(const std::string& ruta) {
     if (!motivo.empty()) return Falla(ruta, motivo);
 
     const size_t barra = ruta.rfind('/');
+    const t_lugar_modelo lugar = {
+        Real(ruta), Real(barra == std::string::npos ? "." : ruta.substr(0, barra + 1))};
+    if (lugar.archivo.empty() || lugar.carpeta.empty()) return Falla(ruta, "no se pudo leer");
     c_archivos_modelo* archivos = new c_archivos_modelo;
-    archivos->lugar.archivo = Real(ruta);
-    archivos->lugar.carpeta = Real(barra == std::string::npos ? "." : ruta.substr(0, barra + 1));
-    const t_lugar_modelo lugar = archivos->lugar;
+    archivos->lugar = lugar;
     Assimp::Importer importador;
     // The importer owns it from here.
     importador.SetIOHandler(archivos);
