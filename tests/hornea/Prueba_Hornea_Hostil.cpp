@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -375,8 +376,8 @@ TEST(SalidasHostiles, SignalWhileWritingLeavesNothing) {
 // The atlas loader
 //----------------------------------------------------------------------------------------------
 
-// Carga_Atlas_Octaedrico in a child process of its own, so that a hang or an abort is seen
-// rather than suffered: estado 0 when it loaded, 1 when it refused, -1 otherwise.
+// Carga_Atlas_Octaedrico in a child process of its own, so that a hang, an abort or an exception
+// is seen rather than suffered: estado 0 when it loaded, 1 when it refused, -1 otherwise.
 static t_resultado Carga_En_Hijo(const std::string& ruta) {
     t_resultado r;
     int tubo[2];
@@ -387,7 +388,13 @@ static t_resultado Carga_En_Hijo(const std::string& ruta) {
         close(tubo[0]);
         close(tubo[1]);
         c_atlas_octaedrico* atlas = new c_atlas_octaedrico(1, 1);
-        _exit(Carga_Atlas_Octaedrico(ruta.c_str(), *atlas) ? 0 : 1);
+        // An exception out of the loader ends the child as it ends a program, never in the
+        // test's own handler.
+        try {
+            _exit(Carga_Atlas_Octaedrico(ruta.c_str(), *atlas) ? 0 : 1);
+        } catch (...) {
+            std::abort();
+        }
     }
     close(tubo[1]);
     int estado = 0;

@@ -233,8 +233,10 @@ enum {
 };
 static const char* const NOMBRES_TEMPORALES[TEMPORALES] = {
     "atlas.png", "atlas.png.tmp", "atlas.json", "atlas.json.parcial", "anterior.png"};
+// Room after the folder's name for a slash and the longest of those names.
+static const size_t LARGO_NOMBRE_TEMPORAL = 32;
 static char carpeta_temporal[PATH_MAX];
-static char temporales[TEMPORALES][PATH_MAX + 32];
+static char temporales[TEMPORALES][PATH_MAX + LARGO_NOMBRE_TEMPORAL];
 
 // Removes whatever of the write is still there. Safe in a signal handler.
 static void Borra_Temporales() {
@@ -266,7 +268,7 @@ static bool Prepara_Temporales(const std::string& ruta) {
     const size_t barra = ruta.rfind('/');
     const std::string carpeta = barra == std::string::npos ? "." : ruta.substr(0, barra);
     const std::string plantilla = carpeta + "/.impostores-hornea-XXXXXX";
-    if (plantilla.size() + 1 + 32 >= sizeof carpeta_temporal) {
+    if (plantilla.size() >= sizeof carpeta_temporal) {
         fprintf(stderr, "%s: la carpeta de %s tiene un nombre demasiado largo\n", PROGRAMA,
                 ruta.c_str());
         return false;
