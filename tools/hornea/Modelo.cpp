@@ -48,11 +48,11 @@ static const char* const FALLA = "Falla Modelo: ";
 // How deep a glTF file's node tree may go. Assimp reads the tree by recursion, which runs out
 // of stack some tens of thousands of levels down (sooner under a sanitizer); a real model nests
 // its nodes a few tens deep.
-const int PROFUNDIDAD_MAXIMA_NODOS = 1000;
+static const int PROFUNDIDAD_MAXIMA_NODOS = 1000;
 
 // How far from its box's centre a model may reach, in its own units: the baker measures the
 // sphere round the box in single precision, and squares of 1.8e19 already overflow it.
-const double RADIO_MAXIMO_MODELO = 1e18;
+static const double RADIO_MAXIMO_MODELO = 1e18;
 
 // The alpha a picture's texels are cut at when the material does not say.
 static const float CORTE_POR_OMISION = 0.5f;
