@@ -33,8 +33,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 //----------------------------------------------------------------------------------------------
@@ -183,10 +185,17 @@ static bool Celda_Con_Progreso(void* datos, const float* direccion, const float*
 // Output
 //----------------------------------------------------------------------------------------------
 
-// SHA-256 of the file's bytes in hexadecimal; empty when it cannot be read.
+// SHA-256 of the file's bytes in hexadecimal; empty when it cannot be read or is no longer a
+// regular file (opened without blocking, so a FIFO put in its place cannot hang the command).
 static std::string Sha256(const std::string& ruta) {
-    FILE* f = fopen(ruta.c_str(), "rb");
-    if (f == nullptr) return "";
+    const int fd = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "";
+    struct stat e;
+    FILE* f = fstat(fd, &e) == 0 && S_ISREG(e.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (f == nullptr) {
+        close(fd);
+        return "";
+    }
     sha256_ctx c;
     sha256_init(&c);
     unsigned char bloque[1 << 16];
