@@ -221,7 +221,8 @@ static std::string Ruta_Imagen(const char* ruta, const std::string& imagen) {
 }
 
 // The picture decoded, once its PNG header says it is lado pixels a side and the driver takes a
-// texture of that size; nullptr with the reason otherwise. The file is opened once without blocking, and only a regular file is read.
+// texture of that size; nullptr with the reason otherwise. The file is opened once without
+// blocking, and only a regular file is read.
 static SDL_Surface* Lee_Imagen_Atlas(const std::string& ruta, int lado, std::string& motivo) {
     const int fd = Abre_Regular(ruta.c_str(), motivo);
     if (fd < 0) {

@@ -100,8 +100,7 @@ static std::string Motivo_Fuera(const t_lugar_modelo& lugar, const std::string& 
     if (real.empty() || real == lugar.archivo) return "";
     // The root folder is the one that already ends in a slash.
     const std::string dentro = lugar.carpeta.back() == '/' ? lugar.carpeta : lugar.carpeta + "/";
-    if (real.compare(0, dentro.size(), dentro) != 0)
-        return "esta fuera de la carpeta del modelo";
+    if (real.compare(0, dentro.size(), dentro) != 0) return "esta fuera de la carpeta del modelo";
     struct stat e;
     if (stat(real.c_str(), &e) != 0 || !S_ISREG(e.st_mode)) return "no es un archivo regular";
     return "";
