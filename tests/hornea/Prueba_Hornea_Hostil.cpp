@@ -7,6 +7,7 @@
 // For every run: it ends within the time limit, with the status and the one line expected, an
 // earlier atlas whole, and nothing new left in the folder.
 #include "Archivo_Atlas.h"
+#include "Error_Estandar.h"
 #include "Escritura_Imagenes.h"
 #include "Octaedrico.h"
 #include "Programa.h"
@@ -503,4 +504,20 @@ TEST(VisorHostil, RefusesModelsThatWouldHangOrCrashIt) {
         EXPECT_EQ(r.estado, 1) << modelo;
         EXPECT_EQ(r.error, linea) << modelo;
     }
+}
+
+// A name that is not UTF-8 cannot go into JSON: the writer refuses it in one line, writes
+// nothing, and throws nothing at its caller.
+TEST(CargaHostil, DescriptionWithANameNotUTF8IsRefusedWithoutThrowing) {
+    const std::string d = Directorio_Temporal();
+    t_descripcion_atlas descripcion;
+    descripcion.version = 1;
+    descripcion.imagen = "atlas\xff.png";
+    c_error_estandar error;
+    bool escrita = true;
+    EXPECT_NO_THROW(escrita = Escribe_Descripcion_Atlas((d + "/a.json").c_str(), descripcion));
+    EXPECT_FALSE(escrita);
+    EXPECT_EQ(error.texto(),
+              "Falla Archivo_Atlas: " + d + "/a.json: un nombre que guarda no es UTF-8\n");
+    EXPECT_TRUE(Nombres(d).empty()) << "left behind: " << Nombres(d).front();
 }
