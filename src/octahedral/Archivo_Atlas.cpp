@@ -1,9 +1,13 @@
 // Archivo_Atlas: the description's JSON through nlohmann-json, the picture through SDL_image.
 //
 // Every field is checked for presence and kind before use, so a damaged or hand-edited
-// description is refused with the field's name rather than read as zero.
+// description is refused with the field's name rather than read as zero. Both files are opened
+// once, without blocking, and read only when they are regular files; the picture's size is read
+// from its PNG header and checked before a byte of it is decoded. Whatever the JSON library or
+// the reading throws is caught and refused in one line.
 #include "Archivo_Atlas.h"
 
+#include "Archivo_Imagen.h"
 #include "Octaedrico.h"
 #include "Texturas_2D.h"
 
@@ -11,9 +15,15 @@
 #include <SDL/SDL_opengl.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -29,6 +39,13 @@ static const char* const FALLA = "Falla Archivo_Atlas: ";
 // so only a damaged file reaches them, and n * lado_celda cannot overflow.
 static const int CELDAS_MAXIMAS = 1024;
 static const int LADO_CELDA_MAXIMO = 65536;
+
+// The longest description read: one is a few hundred bytes.
+static const size_t BYTES_MAXIMOS_DESCRIPCION = 1 << 20;
+
+// A PNG file's signature, and where its header chunk holds the size.
+static const unsigned char FIRMA_PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+static const size_t BYTES_CABECERA_PNG = 24;
 
 //----------------------------------------------------------------------------------------------
 // The description
@@ -72,10 +89,16 @@ bool Escribe_Descripcion_Atlas(const char* ruta, const t_descripcion_atlas& d) {
               {"imagen", d.imagen},
               {"origen", {{"archivo", d.origen}, {"sha256", d.origen_sha256}}}};
     if (d.con_receta) j["receta"] = Receta_Json(d.receta);
+    std::string texto;
+    try {
+        texto = j.dump(2);
+    } catch (const json::exception&) {
+        return Falla(ruta, "un nombre que guarda no es UTF-8");
+    }
     const std::string temporal = std::string(ruta) + ".parcial";
     {
         std::ofstream f(temporal, std::ios::binary);
-        f << j.dump(2) << '\n';
+        f << texto << '\n';
         f.close();
         if (!f) {
             std::remove(temporal.c_str());
@@ -95,8 +118,9 @@ static bool Lee_Vector(const json& o, const char* nombre, float* v) {
     if (it == o.end() || !it->is_array() || it->size() != 3) return false;
     for (int i = 0; i < 3; i++) {
         if (!(*it)[i].is_number()) return false;
-        v[i] = (*it)[i].get<float>();
-        if (!std::isfinite(v[i])) return false;
+        const double x = (*it)[i].get<double>();
+        if (!(std::fabs(x) <= FLT_MAX)) return false;
+        v[i] = static_cast<float>(x);
     }
     return true;
 }
@@ -178,11 +202,53 @@ static bool Lee_Receta(const json& o, t_descripcion_atlas& d, std::string& motiv
     return true;
 }
 
-// Parses, then checks each field in the order the description lists them.
+// The file at ruta opened for reading if it is a regular file, without blocking on a FIFO; -1
+// with the reason otherwise.
+static int Abre_Regular(const char* ruta, std::string& motivo) {
+    const int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        motivo = "no se pudo abrir";
+        return -1;
+    }
+    struct stat e;
+    if (fstat(fd, &e) == 0 && S_ISREG(e.st_mode)) return fd;
+    close(fd);
+    motivo = "no es un archivo regular";
+    return -1;
+}
+
+// The description's text, at most BYTES_MAXIMOS_DESCRIPCION of it; false with the reason.
+static bool Lee_Texto_Descripcion(const char* ruta, std::string& texto, std::string& motivo) {
+    const int fd = Abre_Regular(ruta, motivo);
+    if (fd < 0) return false;
+    char bloque[1 << 16];
+    ssize_t n;
+    while ((n = read(fd, bloque, sizeof bloque)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || texto.size() + static_cast<size_t>(n) > BYTES_MAXIMOS_DESCRIPCION) break;
+        texto.append(bloque, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (n < 0) motivo = std::string("no se pudo leer: ") + std::strerror(errno);
+    if (n > 0) motivo = "pasa de " + std::to_string(BYTES_MAXIMOS_DESCRIPCION) + " bytes";
+    return n == 0;
+}
+
+static bool Lee_Campos(const char* ruta, const json& j, t_descripcion_atlas& d);
+
+// Reads the text, parses it, then checks the fields.
 bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d) {
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return Falla(ruta, "no se pudo abrir");
-    const json j = json::parse(f, nullptr, false);
+    try {
+        std::string texto, motivo;
+        if (!Lee_Texto_Descripcion(ruta, texto, motivo)) return Falla(ruta, motivo);
+        return Lee_Campos(ruta, json::parse(texto, nullptr, false), d);
+    } catch (const std::exception& e) {
+        return Falla(ruta, std::string("no se pudo leer: ") + e.what());
+    }
+}
+
+// Checks each field in the order the description lists them.
+static bool Lee_Campos(const char* ruta, const json& j, t_descripcion_atlas& d) {
     if (j.is_discarded() || !j.is_object()) return Falla(ruta, "no es una descripcion JSON");
     t_descripcion_atlas l;
     if (!Lee_Entero(j, "version", 1, 1 << 30, l.version))
@@ -202,10 +268,11 @@ bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d) {
                                PROYECCION_HEMIOCTAEDRICA + "\"");
     if (!Lee_Vector(j, "centro", l.centro)) return Falla(ruta, "\"centro\" no son tres numeros");
     const auto radio = j.find("radio");
-    if (radio == j.end() || !radio->is_number() || !(radio->get<float>() > 0.0f) ||
-        !std::isfinite(radio->get<float>()))
+    // A radius too small for a normal float would make its inverse, which draws, infinite.
+    if (radio == j.end() || !radio->is_number() || !(radio->get<double>() >= FLT_MIN) ||
+        !(radio->get<double>() <= FLT_MAX))
         return Falla(ruta, "\"radio\" falta o no es un numero positivo");
-    l.radio = radio->get<float>();
+    l.radio = static_cast<float>(radio->get<double>());
     if (!Lee_Vector(j, "arriba", l.arriba)) return Falla(ruta, "\"arriba\" no son tres numeros");
     if (!Lee_Texto(j, "imagen", l.imagen) || l.imagen.empty())
         return Falla(ruta, "falta \"imagen\"");
@@ -236,17 +303,79 @@ static std::string Ruta_Imagen(const char* ruta, const std::string& imagen) {
     return barra == std::string::npos ? imagen : r.substr(0, barra + 1) + imagen;
 }
 
+// The picture decoded, once its PNG header says it is lado pixels a side and the driver takes a
+// texture of that size; nullptr with the reason otherwise. The file is opened once without
+// blocking, and only a regular file is read.
+static SDL_Surface* Lee_Imagen_Atlas(const std::string& ruta, int lado, std::string& motivo) {
+    const int fd = Abre_Regular(ruta.c_str(), motivo);
+    if (fd < 0) {
+        motivo = "no se pudo leer la imagen: " + motivo;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        motivo = "no se pudo leer la imagen";
+        return nullptr;
+    }
+    unsigned char cabecera[BYTES_CABECERA_PNG];
+    if (fread(cabecera, 1, sizeof cabecera, f) != sizeof cabecera ||
+        std::memcmp(cabecera, FIRMA_PNG, sizeof FIRMA_PNG) != 0 ||
+        std::memcmp(cabecera + 12, "IHDR", 4) != 0) {
+        fclose(f);
+        motivo = "no se pudo leer la imagen: no es un PNG";
+        return nullptr;
+    }
+    // Big-endian width and height.
+    unsigned long lados[2] = {0, 0};
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < 4; i++)
+            lados[k] = (lados[k] << 8) | cabecera[16 + 4 * k + i];
+    if (lados[0] != static_cast<unsigned long>(lado) || lados[1] != lados[0]) {
+        fclose(f);
+        motivo = "imagen de " + std::to_string(lados[0]) + " por " + std::to_string(lados[1]) +
+                 ", se esperaba RGBA de " + std::to_string(lado) + " por " + std::to_string(lado);
+        return nullptr;
+    }
+    if (!Textura_Admitida(lado, lado)) {
+        fclose(f);
+        motivo = "imagen de " + std::to_string(lado) + " por " + std::to_string(lado) +
+                 ", mas de lo que el controlador admite en una textura";
+        return nullptr;
+    }
+    SDL_RWops* flujo = fseek(f, 0, SEEK_SET) == 0 ? SDL_RWFromFP(f, 1) : nullptr;
+    if (flujo == nullptr) {
+        fclose(f);
+        motivo = "no se pudo leer la imagen";
+        return nullptr;
+    }
+    char tipo[] = "PNG";
+    SDL_Surface* leida = IMG_LoadTyped_RW(flujo, 1, tipo);
+    if (leida == nullptr) motivo = std::string("no se pudo leer la imagen: ") + IMG_GetError();
+    return leida;
+}
+
+static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas);
+
 // Reads both files, checks that they agree, and only then touches the atlas.
 bool Carga_Atlas_Octaedrico(const char* ruta, c_atlas_octaedrico& atlas) {
+    try {
+        return Carga_Archivos(ruta, atlas);
+    } catch (const std::exception& e) {
+        return Falla(ruta, std::string("no se pudo leer: ") + e.what());
+    }
+}
+// What Carga_Atlas_Octaedrico does, free to throw.
+static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas) {
     t_descripcion_atlas d;
     if (!Lee_Descripcion_Atlas(ruta, d)) return false;
     const std::string imagen = Ruta_Imagen(ruta, d.imagen);
-    SDL_Surface* leida = IMG_Load(imagen.c_str());
-    if (leida == nullptr)
-        return Falla(imagen.c_str(), std::string("no se pudo leer la imagen: ") + IMG_GetError());
+    const int lado = d.celdas * d.lado_celda;
+    std::string motivo;
+    SDL_Surface* leida = Lee_Imagen_Atlas(imagen, lado, motivo);
+    if (leida == nullptr) return Falla(imagen.c_str(), motivo);
     SDL_Surface* gl = Prepara_Imagen_GL(leida);
     SDL_FreeSurface(leida);
-    const int lado = d.celdas * d.lado_celda;
     if (gl == nullptr || gl->format->BytesPerPixel != 4 || gl->w != lado || gl->h != lado) {
         const std::string motivo =
             gl == nullptr ? "formato de imagen no admitido"

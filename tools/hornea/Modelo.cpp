@@ -1,10 +1,15 @@
 // Modelo: Assimp's scene turned into fixed-function drawing.
 //
 // The file is read once; every mesh is checked against its own vertex count before it is
-// drawn, so a face that points past the vertices is refused rather than read. An OBJ file's
-// faces are counted before Assimp reads it, so that a model far over the limit is refused
-// without the memory that reading it would take.
+// drawn, so a face that points past the vertices is refused rather than read. Before Assimp reads
+// it the file is looked at for what would cost Assimp too much: a GLB whose header claims more
+// than the file holds, a glTF node tree deeper than Assimp's recursion can go, and (in any other
+// file, whatever its name, since Assimp knows an OBJ by its contents too) OBJ faces far over the
+// limit. Every file Assimp opens for the model goes through a file system of the model's own
+// that lets it reach only regular files in the model's folder and below, opened without blocking.
 #include "Modelo.h"
+
+#include "Archivo_Imagen.h"
 #include "Aspecto_Escena.h"
 #include "Luces.h"
 #include "Materiales.h"
@@ -12,6 +17,8 @@
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_opengl.h>
+#include <assimp/DefaultIOStream.h>
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/GltfMaterial.h>
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -22,9 +29,14 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <climits>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 //----------------------------------------------------------------------------------------------
 // Constants
@@ -34,6 +46,15 @@ const long long LIMITE_TRIANGULOS = 2000000;
 
 static const char* const FALLA = "Falla Modelo: ";
 
+// How deep a glTF file's node tree may go. Assimp reads the tree by recursion, which runs out
+// of stack some tens of thousands of levels down (sooner under a sanitizer); a real model nests
+// its nodes a few tens deep.
+static const int PROFUNDIDAD_MAXIMA_NODOS = 1000;
+
+// How far from its box's centre a model may reach, in its own units: the baker measures the
+// sphere round the box in single precision, and squares of 1.8e19 already overflow it.
+static const double RADIO_MAXIMO_MODELO = 1e18;
+
 // The alpha a picture's texels are cut at when the material does not say.
 static const float CORTE_POR_OMISION = 0.5f;
 
@@ -41,23 +62,107 @@ static const float CORTE_POR_OMISION = 0.5f;
 static const float BRILLO_MAXIMO = 128.0f;
 
 //----------------------------------------------------------------------------------------------
-// Counting an OBJ file's triangles before reading it
+// What a model may reach
 //----------------------------------------------------------------------------------------------
 
-// Whether ruta ends in extension, letter case aside.
-static bool Termina_En(const std::string& ruta, const char* extension) {
-    const std::string e = extension;
-    if (ruta.size() < e.size()) return false;
-    for (size_t i = 0; i < e.size(); i++)
-        if (std::tolower(static_cast<unsigned char>(ruta[ruta.size() - e.size() + i])) != e[i])
-            return false;
-    return true;
+// The file at ruta opened for reading if it is a regular file; -1 otherwise. Opened once and
+// without blocking, and the opened file is what is checked, so a FIFO under the name cannot
+// hang the reader.
+static int Abre_Regular(const std::string& ruta) {
+    const int fd = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat e;
+    if (fstat(fd, &e) == 0 && S_ISREG(e.st_mode)) return fd;
+    close(fd);
+    return -1;
 }
 
+// The path with every link and dot resolved; empty when it does not exist.
+static std::string Real(const std::string& ruta) {
+    char real[PATH_MAX];
+    return realpath(ruta.c_str(), real) == nullptr ? "" : real;
+}
+
+// Where a model stands: its own file and the folder it is in, both resolved.
+struct t_lugar_modelo {
+    std::string archivo;
+    std::string carpeta;
+};
+
+// Why a file a model names may not be read: "" when it may (the model itself, or an existing
+// file in its folder or below), or when it does not exist (the reader then says it is missing).
+static std::string Motivo_Fuera(const t_lugar_modelo& lugar, const std::string& ruta) {
+    const std::string real = Real(ruta);
+    if (real.empty() || real == lugar.archivo) return "";
+    // The root folder is the one that already ends in a slash.
+    const std::string dentro = lugar.carpeta.back() == '/' ? lugar.carpeta : lugar.carpeta + "/";
+    if (real.compare(0, dentro.size(), dentro) != 0) return "esta fuera de la carpeta del modelo";
+    struct stat e;
+    if (stat(real.c_str(), &e) != 0 || !S_ISREG(e.st_mode)) return "no es un archivo regular";
+    return "";
+}
+
+// A stream over a file the model's file system opened.
+class c_flujo_modelo : public Assimp::DefaultIOStream {
+  public:
+    c_flujo_modelo(FILE* f, const std::string& ruta) : Assimp::DefaultIOStream(f, ruta) {}
+};
+
+// The files Assimp opens for one model: those Motivo_Fuera allows, and only regular ones. The
+// first refusal is kept so that the model can be refused with it.
+class c_archivos_modelo : public Assimp::DefaultIOSystem {
+  public:
+    t_lugar_modelo lugar;
+    mutable std::string rechazo; // "NAME reason" of the first file refused
+
+    using Assimp::DefaultIOSystem::Exists;
+    using Assimp::DefaultIOSystem::Open;
+
+    // Whether the file may be read and is there.
+    bool Exists(const char* ruta) const override {
+        if (!Permitido(ruta)) return false;
+        const int fd = Abre_Regular(ruta);
+        if (fd >= 0) close(fd);
+        return fd >= 0;
+    }
+
+    // The file, when it may be read and is a regular file.
+    Assimp::IOStream* Open(const char* ruta, const char* modo) override {
+        if (std::strchr(modo, 'r') == nullptr || !Permitido(ruta)) return nullptr;
+        const int fd = Abre_Regular(ruta);
+        if (fd < 0) {
+            struct stat e;
+            if (stat(ruta, &e) == 0) Anota(ruta, "no es un archivo regular");
+            return nullptr;
+        }
+        FILE* f = fdopen(fd, "rb");
+        if (f == nullptr) {
+            close(fd);
+            return nullptr;
+        }
+        return new c_flujo_modelo(f, ruta);
+    }
+
+  private:
+    // Keeps the first refusal.
+    void Anota(const char* ruta, const std::string& motivo) const {
+        if (rechazo.empty()) rechazo = std::string(ruta) + " " + motivo;
+    }
+
+    // Whether the file may be read, noting why not.
+    bool Permitido(const char* ruta) const {
+        const std::string motivo = Motivo_Fuera(lugar, ruta);
+        if (!motivo.empty()) Anota(ruta, motivo);
+        return motivo.empty();
+    }
+};
+
+//----------------------------------------------------------------------------------------------
+// Looking at the file before Assimp reads it
+//----------------------------------------------------------------------------------------------
+
 // Triangles of the faces ("f" lines, n corners giving n - 2) of an OBJ file; -1 when unreadable.
-static long long Triangulos_OBJ(const std::string& ruta) {
-    FILE* f = fopen(ruta.c_str(), "rb");
-    if (f == nullptr) return -1;
+static long long Triangulos_OBJ(FILE* f) {
     long long triangulos = 0;
     int esquinas = 0;
     bool inicio = true, cara = false, en_palabra = false;
@@ -86,9 +191,115 @@ static long long Triangulos_OBJ(const std::string& ruta) {
             en_palabra = !blanco;
         }
     }
+    if (ferror(f)) return -1;
     if (cara && esquinas > 2) triangulos += esquinas - 2;
-    fclose(f);
     return triangulos;
+}
+
+// A little-endian 32-bit number.
+static uint32_t Menor_Primero(const unsigned char* b) {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+// The levels of a glTF node tree under its deepest root; -1 when its children loop. Walked with
+// a stack of its own, each node once: a node's depth below it is known when its children's are.
+static long Profundidad_Nodos(const nlohmann::json& nodos) {
+    const size_t n = nodos.size();
+    std::vector<long> alto(n, 0);
+    std::vector<char> estado(n, 0); // 0 not seen, 1 on the path, 2 done
+    // The children of node i that are valid indices.
+    const auto hijos = [&](size_t i) {
+        std::vector<size_t> h;
+        const auto it = nodos[i].find("children");
+        if (it == nodos[i].end() || !it->is_array()) return h;
+        for (const nlohmann::json& c : *it)
+            if (c.is_number_unsigned() && c.get<unsigned long long>() < n)
+                h.push_back(static_cast<size_t>(c.get<unsigned long long>()));
+        return h;
+    };
+    long maximo = 0;
+    for (size_t raiz = 0; raiz < n; raiz++) {
+        if (!nodos[raiz].is_object() || estado[raiz] != 0) continue;
+        std::vector<std::pair<size_t, size_t>> pila = {{raiz, 0}}; // node, next child
+        estado[raiz] = 1;
+        while (!pila.empty()) {
+            const size_t i = pila.back().first;
+            const std::vector<size_t> h = hijos(i);
+            if (pila.back().second < h.size()) {
+                const size_t c = h[pila.back().second++];
+                if (estado[c] == 1) return -1;
+                if (estado[c] == 0 && nodos[c].is_object()) {
+                    estado[c] = 1;
+                    pila.push_back({c, 0});
+                }
+                continue;
+            }
+            long a = 1;
+            for (size_t c : h)
+                a = std::max(a, alto[c] + 1);
+            alto[i] = a;
+            estado[i] = 2;
+            maximo = std::max(maximo, a);
+            pila.pop_back();
+        }
+    }
+    return maximo;
+}
+
+// Why a glTF description cannot be handed to Assimp; "" when it can or is not glTF.
+static std::string Motivo_GLTF(const nlohmann::json& j) {
+    if (!j.is_object()) return "";
+    const auto nodos = j.find("nodes");
+    if (nodos == j.end() || !nodos->is_array()) return "";
+    const long profundidad = Profundidad_Nodos(*nodos);
+    if (profundidad < 0) return "sus nodos se contienen a si mismos";
+    if (profundidad > PROFUNDIDAD_MAXIMA_NODOS)
+        return "nodos anidados " + std::to_string(profundidad) + " niveles, mas que el limite de " +
+               std::to_string(PROFUNDIDAD_MAXIMA_NODOS);
+    return "";
+}
+
+// The bytes of the open file from its start; false when they cannot all be read.
+static bool Lee_Todo(FILE* f, std::string& texto, size_t bytes) {
+    texto.resize(bytes);
+    return fseek(f, 0, SEEK_SET) == 0 && fread(&texto[0], 1, bytes, f) == bytes;
+}
+
+// Why the model file cannot be handed to Assimp; "" when it can. A GLB's JSON chunk must lie
+// within the file; a glTF tree must be within the depth
+// limit; any other file must not hold more OBJ faces than the limit.
+static std::string Motivo_Archivo(FILE* f, long long bytes) {
+    unsigned char cabecera[20] = {0};
+    const size_t leidos = fread(cabecera, 1, sizeof cabecera, f);
+    if (leidos >= 4 && std::memcmp(cabecera, "glTF", 4) == 0) {
+        // Magic, version, length; then the first chunk's length and type ("JSON"). A file cut
+        // short is left to Assimp, which says so; a chunk longer than the file is not.
+        if (leidos < 20 || std::memcmp(cabecera + 16, "JSON", 4) != 0) return "";
+        const uint32_t json = Menor_Primero(cabecera + 12);
+        if (json > bytes - 20)
+            return "GLB danado: su bloque JSON dice " + std::to_string(json) +
+                   " bytes y el archivo tiene " + std::to_string(bytes);
+        std::string texto;
+        if (fseek(f, 20, SEEK_SET) != 0) return "no se pudo leer";
+        texto.resize(json);
+        if (fread(&texto[0], 1, json, f) != json) return "no se pudo leer";
+        return Motivo_GLTF(nlohmann::json::parse(texto, nullptr, false));
+    }
+    size_t primero = 0;
+    while (primero < leidos && std::isspace(cabecera[primero]))
+        primero++;
+    if (primero < leidos && cabecera[primero] == '{') {
+        std::string texto;
+        if (!Lee_Todo(f, texto, static_cast<size_t>(bytes))) return "no se pudo leer";
+        return Motivo_GLTF(nlohmann::json::parse(texto, nullptr, false));
+    }
+    if (fseek(f, 0, SEEK_SET) != 0) return "no se pudo leer";
+    const long long n = Triangulos_OBJ(f);
+    if (n < 0) return "no se pudo leer";
+    if (n > LIMITE_TRIANGULOS)
+        return std::to_string(n) + " triangulos, mas que el limite de " +
+               std::to_string(LIMITE_TRIANGULOS);
+    return "";
 }
 
 //----------------------------------------------------------------------------------------------
@@ -129,9 +340,11 @@ static int Sube_Imagen(unsigned int id, SDL_Surface* imagen) {
     return alfa ? 4 : 3;
 }
 
-// The picture a material names: embedded in the file ("*0" or by name) or a file beside it.
-static SDL_Surface* Lee_Imagen(const aiScene* escena, const std::string& carpeta,
-                               const std::string& nombre) {
+// The picture a material names: embedded in the file ("*0" or by name) or a file in the model's
+// folder or below, read as the framework reads its pictures (its size checked first). *rechazo
+// says why a file outside the folder, or not a regular file, was not read.
+static SDL_Surface* Lee_Imagen_Material(const aiScene* escena, const t_lugar_modelo& lugar,
+                                        const std::string& nombre, std::string* rechazo) {
     const aiTexture* incluida = escena->GetEmbeddedTexture(nombre.c_str());
     if (incluida != nullptr) {
         if (incluida->mHeight == 0) {
@@ -151,10 +364,17 @@ static SDL_Surface* Lee_Imagen(const aiScene* escena, const std::string& carpeta
             }
         return s;
     }
-    const std::string ruta = !nombre.empty() && nombre[0] == '/' ? nombre : carpeta + nombre;
-    struct stat e;
-    if (stat(ruta.c_str(), &e) != 0 || !S_ISREG(e.st_mode)) return nullptr;
-    return IMG_Load(ruta.c_str());
+    if (!nombre.empty() && nombre[0] == '/') {
+        *rechazo = nombre + " esta fuera de la carpeta del modelo";
+        return nullptr;
+    }
+    const std::string ruta = lugar.carpeta + "/" + nombre;
+    const std::string motivo = Motivo_Fuera(lugar, ruta);
+    if (!motivo.empty()) {
+        *rechazo = nombre + " " + motivo;
+        return nullptr;
+    }
+    return Lee_Imagen(ruta.c_str(), IMAGEN_TEXTURA, nullptr);
 }
 
 //----------------------------------------------------------------------------------------------
@@ -171,8 +391,9 @@ struct t_material_modelo {
 
 // The material's colours, and its diffuse picture if it can be read.
 static t_material_modelo Prepara_Material(const aiScene* escena, const aiMaterial* m,
-                                          const std::string& carpeta,
-                                          std::vector<unsigned int>& texturas, int& avisos) {
+                                          const t_lugar_modelo& lugar,
+                                          std::vector<unsigned int>& texturas, int& avisos,
+                                          std::string* rechazo) {
     t_material_modelo r;
     aiColor4D difusa(1.0f, 1.0f, 1.0f, 1.0f), especular(0.0f, 0.0f, 0.0f, 1.0f);
     aiGetMaterialColor(m, AI_MATKEY_COLOR_DIFFUSE, &difusa);
@@ -192,7 +413,8 @@ static t_material_modelo Prepara_Material(const aiScene* escena, const aiMateria
 
     aiString nombre;
     if (m->GetTexture(aiTextureType_DIFFUSE, 0, &nombre) != AI_SUCCESS) return r;
-    SDL_Surface* imagen = Lee_Imagen(escena, carpeta, nombre.C_Str());
+    SDL_Surface* imagen = Lee_Imagen_Material(escena, lugar, nombre.C_Str(), rechazo);
+    if (!rechazo->empty()) return r;
     unsigned int id = 0;
     int canales = 0;
     if (imagen != nullptr) {
@@ -292,18 +514,24 @@ struct t_instancia {
 
 // The meshes of the node tree, depth first, in the file's order: where parts meet at one depth
 // (twigs at their leaves), the part drawn later wins, as it would in the program that wrote it.
-static void Recorre(const aiScene* escena, const aiNode* nodo, const aiMatrix4x4& padre,
-                    std::vector<t_instancia>& instancias) {
-    const aiMatrix4x4 m = padre * nodo->mTransformation;
-    for (unsigned int k = 0; k < nodo->mNumMeshes; k++) {
-        const unsigned int i = nodo->mMeshes[k];
-        const aiMesh* malla = i < escena->mNumMeshes ? escena->mMeshes[i] : nullptr;
-        if (malla != nullptr && (malla->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) &&
-            malla->mNumFaces > 0)
-            instancias.push_back({malla, i, m});
+// Walked with a stack of its own, so that no tree Assimp could build runs the stack out here.
+static void Recorre(const aiScene* escena, std::vector<t_instancia>& instancias) {
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pila = {{escena->mRootNode, aiMatrix4x4()}};
+    while (!pila.empty()) {
+        const aiNode* nodo = pila.back().first;
+        const aiMatrix4x4 m = pila.back().second * nodo->mTransformation;
+        pila.pop_back();
+        for (unsigned int k = 0; k < nodo->mNumMeshes; k++) {
+            const unsigned int i = nodo->mMeshes[k];
+            const aiMesh* malla = i < escena->mNumMeshes ? escena->mMeshes[i] : nullptr;
+            if (malla != nullptr && (malla->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) &&
+                malla->mNumFaces > 0)
+                instancias.push_back({malla, i, m});
+        }
+        // The first child on top.
+        for (unsigned int k = nodo->mNumChildren; k-- > 0;)
+            pila.push_back({nodo->mChildren[k], m});
     }
-    for (unsigned int k = 0; k < nodo->mNumChildren; k++)
-        Recorre(escena, nodo->mChildren[k], m, instancias);
 }
 
 // Whether every face of the mesh is a triangle within its vertices.
@@ -317,29 +545,46 @@ static bool Caras_Validas(const aiMesh* malla) {
     return true;
 }
 
-// Counts and checks first, then uploads the pictures and compiles.
+// Checks the file, reads it through the model's file system, counts and checks the scene, then
+// uploads the pictures and compiles.
 bool c_modelo::carga(const std::string& ruta) {
-    struct stat e;
-    if (stat(ruta.c_str(), &e) != 0) return Falla(ruta, "no existe");
-    if (!S_ISREG(e.st_mode)) return Falla(ruta, "no es un archivo");
-    if (Termina_En(ruta, ".obj")) {
-        const long long n = Triangulos_OBJ(ruta);
-        if (n < 0) return Falla(ruta, "no se pudo leer");
-        if (n > LIMITE_TRIANGULOS)
-            return Falla(ruta, std::to_string(n) + " triangulos, mas que el limite de " +
-                                   std::to_string(LIMITE_TRIANGULOS));
+    const int fd = Abre_Regular(ruta);
+    if (fd < 0) {
+        struct stat e;
+        return Falla(ruta, stat(ruta.c_str(), &e) != 0 ? "no existe" : "no es un archivo");
     }
+    FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        return Falla(ruta, "no se pudo leer");
+    }
+    struct stat e;
+    const std::string motivo = fstat(fd, &e) == 0
+                                   ? Motivo_Archivo(f, static_cast<long long>(e.st_size))
+                                   : "no se pudo leer";
+    fclose(f);
+    if (!motivo.empty()) return Falla(ruta, motivo);
+
+    const size_t barra = ruta.rfind('/');
+    const t_lugar_modelo lugar = {
+        Real(ruta), Real(barra == std::string::npos ? "." : ruta.substr(0, barra + 1))};
+    if (lugar.archivo.empty() || lugar.carpeta.empty()) return Falla(ruta, "no se pudo leer");
+    c_archivos_modelo* archivos = new c_archivos_modelo;
+    archivos->lugar = lugar;
     Assimp::Importer importador;
+    // The importer owns it from here.
+    importador.SetIOHandler(archivos);
     importador.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                   aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const aiScene* escena =
         importador.ReadFile(ruta, aiProcess_Triangulate | aiProcess_SortByPType |
                                       aiProcess_GenSmoothNormals | aiProcess_ValidateDataStructure);
+    if (!archivos->rechazo.empty()) return Falla(ruta, archivos->rechazo);
     if (escena == nullptr) return Falla(ruta, importador.GetErrorString());
     if (escena->mFlags & AI_SCENE_FLAGS_INCOMPLETE) return Falla(ruta, "modelo incompleto");
 
     std::vector<t_instancia> instancias;
-    if (escena->mRootNode != nullptr) Recorre(escena, escena->mRootNode, aiMatrix4x4(), instancias);
+    if (escena->mRootNode != nullptr) Recorre(escena, instancias);
     long long n = 0;
     bool transformada = false;
     float minimo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, maximo[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
@@ -354,6 +599,8 @@ bool c_modelo::carga(const std::string& ruta) {
             const aiVector3D p = i.matriz * i.malla->mVertices[v];
             puntos.insert(puntos.end(), {p.x, p.y, p.z});
             for (int k = 0; k < 3; k++) {
+                // Checked one by one: std::min and std::max would pass a NaN over.
+                if (!std::isfinite(p[k])) return Falla(ruta, "vertices no finitos");
                 minimo[k] = std::min(minimo[k], p[k]);
                 maximo[k] = std::max(maximo[k], p[k]);
             }
@@ -363,16 +610,23 @@ bool c_modelo::carga(const std::string& ruta) {
     if (n > LIMITE_TRIANGULOS)
         return Falla(ruta, std::to_string(n) + " triangulos, mas que el limite de " +
                                std::to_string(LIMITE_TRIANGULOS));
-    for (int i = 0; i < 3; i++)
-        if (!std::isfinite(minimo[i]) || !std::isfinite(maximo[i]))
-            return Falla(ruta, "vertices no finitos");
+    double radio = 0.0;
+    for (int i = 0; i < 3; i++) {
+        const double medio = 0.5 * (static_cast<double>(maximo[i]) - minimo[i]);
+        radio += medio * medio;
+    }
+    char limite[32];
+    snprintf(limite, sizeof limite, "%g", RADIO_MAXIMO_MODELO);
+    if (std::sqrt(radio) > RADIO_MAXIMO_MODELO)
+        return Falla(ruta, std::string("el modelo se aleja de su centro mas que el limite de ") +
+                               limite + " unidades");
 
-    const size_t barra = ruta.rfind('/');
-    const std::string carpeta = barra == std::string::npos ? "" : ruta.substr(0, barra + 1);
     std::vector<t_material_modelo> materiales;
-    for (unsigned int k = 0; k < escena->mNumMaterials; k++)
+    std::string rechazo;
+    for (unsigned int k = 0; k < escena->mNumMaterials && rechazo.empty(); k++)
         materiales.push_back(
-            Prepara_Material(escena, escena->mMaterials[k], carpeta, texturas, avisos));
+            Prepara_Material(escena, escena->mMaterials[k], lugar, texturas, avisos, &rechazo));
+    if (!rechazo.empty()) return Falla(ruta, rechazo);
 
     lista = glGenLists(1);
     glNewList(lista, GL_COMPILE);

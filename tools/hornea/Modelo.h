@@ -7,6 +7,8 @@
 // its diffuse picture modulating that colour, and a picture with alpha cut out by the alpha
 // test at the material's glTF cut-off (0.5 when it has none; a glTF material marked opaque is
 // not cut). A picture that cannot be read leaves the material's colour alone, with a warning.
+// A model reaches only its own file and regular files in its folder and below; each is opened
+// without blocking.
 //
 // Needs: Assimp, SDL_image for the pictures, a current OpenGL context; the lighting module.
 #ifndef MODELO_H
@@ -39,7 +41,9 @@ class c_modelo {
     c_modelo& operator=(const c_modelo&) = delete;
 
     // Reads the file and compiles its list. False, with one line on standard error, for a file
-    // that is missing, unreadable, damaged, has no faces or more than LIMITE_TRIANGULOS.
+    // that is missing, unreadable, damaged, has no faces or more than LIMITE_TRIANGULOS, names a
+    // file outside its folder or one that is not a regular file, nests its glTF nodes more than
+    // 1000 deep, has vertices that are not finite or reaches more than 1e18 units from its centre.
     bool carga(const std::string& ruta);
 
   private:

@@ -10,8 +10,11 @@
 // (Archivo_Atlas). A recipe the library refuses, or one with normals (the files keep the colour
 // alone), is refused with the usage line. On a terminal it shows the
 // cells baked of all and the time left; otherwise it prints only warnings and failures.
-// Exit status: 0 when both files were written whole, 1 when the model or the bake failed,
-// 2 for a wrong command line. After a failure neither file is left behind.
+// Exit status: 0 when both files were written whole and the atlas loader takes the description,
+// 1 when the model, the bake or the writing failed, 2 for a wrong command line. Both files are
+// written in a folder of a unique name made beside the atlas, then renamed into place as a pair:
+// after a failure, or SIGINT or SIGTERM while writing, an earlier pair is whole and nothing new
+// is left behind.
 #include "Archivo_Atlas.h"
 #include "Contexto_OSMesa.h"
 #include "Escritura_Imagenes.h"
@@ -25,12 +28,19 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 //----------------------------------------------------------------------------------------------
@@ -45,6 +55,9 @@ static const int CELDA_MAXIMA = std::min(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HO
 static const int VISTAS_MAXIMAS = 256;
 
 enum { SALIDA_BIEN = 0, SALIDA_FALLA = 1, SALIDA_USO = 2 };
+
+static const char* const EXTENSION_ATLAS = ".png";
+static const char* const EXTENSION_DESCRIPCION = ".json";
 
 //----------------------------------------------------------------------------------------------
 // Command line
@@ -117,6 +130,28 @@ static bool Uno_De(const char* texto, const char* falso, const char* cierto, boo
     return true;
 }
 
+// Whether the name ends in .png, letter case aside.
+static bool Termina_En_PNG(const std::string& ruta) {
+    const size_t n = std::strlen(EXTENSION_ATLAS);
+    if (ruta.size() <= n) return false;
+    for (size_t i = 0; i < n; i++)
+        if (std::tolower(static_cast<unsigned char>(ruta[ruta.size() - n + i])) !=
+            EXTENSION_ATLAS[i])
+            return false;
+    return true;
+}
+
+// The description beside an atlas picture: its .png turned into .json.
+static std::string Descripcion(const std::string& atlas) {
+    return atlas.substr(0, atlas.size() - std::strlen(EXTENSION_ATLAS)) + EXTENSION_DESCRIPCION;
+}
+
+// The part of a path after its last slash.
+static std::string Nombre(const std::string& ruta) {
+    const size_t barra = ruta.rfind('/');
+    return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
+
 // Fills o from the arguments; SALIDA_BIEN, or the status to exit with after the message.
 static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
     const int receta = Lee_Receta(argc, argv, o.receta);
@@ -171,8 +206,13 @@ static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
         }
     }
     if (o.modelo.empty()) return Uso("falta el modelo");
-    if (o.atlas.size() < 5 || o.atlas.compare(o.atlas.size() - 4, 4, ".png") != 0)
-        return Uso("falta -o ATLAS.png");
+    if (o.atlas.empty()) return Uso("falta -o ATLAS.png");
+    if (!Termina_En_PNG(o.atlas))
+        return Uso("-o " + o.atlas + ": el atlas se escribe en PNG, su nombre acaba en .png");
+    const std::string descripcion = Nombre(Descripcion(o.atlas));
+    if (descripcion.size() > NAME_MAX)
+        return Uso("-o " + o.atlas + ": el nombre de su descripcion, " + descripcion +
+                   ", pasa de " + std::to_string(NAME_MAX) + " caracteres");
     // Refused rather than baked wrongly: the atlas maps only the upper hemisphere.
     if (o.esfera)
         return Uso("--esfera: el atlas octaedrico solo tiene la proyeccion del hemisferio "
@@ -209,10 +249,17 @@ static void Muestra_Progreso(void* datos, int hechas, int total) {
 // Output
 //----------------------------------------------------------------------------------------------
 
-// SHA-256 of the file's bytes in hexadecimal; empty when it cannot be read.
+// SHA-256 of the file's bytes in hexadecimal; empty when it cannot be read or is no longer a
+// regular file (opened without blocking, so a FIFO put in its place cannot hang the command).
 static std::string Sha256(const std::string& ruta) {
-    FILE* f = fopen(ruta.c_str(), "rb");
-    if (f == nullptr) return "";
+    const int fd = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "";
+    struct stat e;
+    FILE* f = fstat(fd, &e) == 0 && S_ISREG(e.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (f == nullptr) {
+        close(fd);
+        return "";
+    }
     sha256_ctx c;
     sha256_init(&c);
     unsigned char bloque[1 << 16];
@@ -246,15 +293,118 @@ static t_imagen Imagen_Atlas(const c_atlas_octaedrico& atlas) {
     return imagen;
 }
 
-// The part of a path after its last slash.
-static std::string Nombre(const std::string& ruta) {
-    const size_t barra = ruta.rfind('/');
-    return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+// The files a write is making, in the folder of a unique name beside the atlas: the picture, the
+// temporary names its writer and the description's use, and the link that keeps an earlier
+// picture. Fixed buffers, since a signal handler may only unlink and rmdir names it holds.
+enum {
+    TEMPORAL_IMAGEN,
+    TEMPORAL_IMAGEN_PARCIAL,
+    TEMPORAL_DESCRIPCION,
+    TEMPORAL_DESCRIPCION_PARCIAL,
+    TEMPORAL_ANTERIOR,
+    TEMPORALES
+};
+static const char* const NOMBRES_TEMPORALES[TEMPORALES] = {
+    "atlas.png", "atlas.png.tmp", "atlas.json", "atlas.json.parcial", "anterior.png"};
+// Room after the folder's name for a slash and the longest of those names.
+static const size_t LARGO_NOMBRE_TEMPORAL = 32;
+static char carpeta_temporal[PATH_MAX];
+static char temporales[TEMPORALES][PATH_MAX + LARGO_NOMBRE_TEMPORAL];
+
+// Removes whatever of the write is still there. Safe in a signal handler.
+static void Borra_Temporales() {
+    for (int i = 0; i < TEMPORALES; i++)
+        if (temporales[i][0] != '\0') unlink(temporales[i]);
+    if (carpeta_temporal[0] != '\0') rmdir(carpeta_temporal);
 }
 
-// Writes the picture, then the description; a failure of either leaves neither.
+// SIGINT or SIGTERM while writing: the temporaries go, then the signal ends the process as it
+// would have.
+static void Al_Recibir_Senal(int senal) {
+    Borra_Temporales();
+    signal(senal, SIG_DFL);
+    raise(senal);
+}
+
+// SIGINT and SIGTERM held back (bloquea) or let through again.
+static void Retiene_Senales(bool bloquea) {
+    sigset_t senales;
+    sigemptyset(&senales);
+    sigaddset(&senales, SIGINT);
+    sigaddset(&senales, SIGTERM);
+    sigprocmask(bloquea ? SIG_BLOCK : SIG_UNBLOCK, &senales, nullptr);
+}
+
+// Makes the folder of a unique name beside ruta (mode 0700, so that nobody else can place a name
+// in it) and names the temporaries in it; false, with one line, when it cannot.
+static bool Prepara_Temporales(const std::string& ruta) {
+    const size_t barra = ruta.rfind('/');
+    const std::string carpeta = barra == std::string::npos ? "." : ruta.substr(0, barra);
+    const std::string plantilla = carpeta + "/.impostores-hornea-XXXXXX";
+    if (plantilla.size() >= sizeof carpeta_temporal) {
+        fprintf(stderr, "%s: la carpeta de %s tiene un nombre demasiado largo\n", PROGRAMA,
+                ruta.c_str());
+        return false;
+    }
+    // Held back until the folder and its names are known, so that a signal never misses it.
+    Retiene_Senales(true);
+    std::strcpy(carpeta_temporal, plantilla.c_str());
+    if (mkdtemp(carpeta_temporal) == nullptr) {
+        const int error = errno;
+        carpeta_temporal[0] = '\0';
+        Retiene_Senales(false);
+        fprintf(stderr, "%s: no se pudo crear una carpeta temporal junto a %s: %s\n", PROGRAMA,
+                ruta.c_str(), std::strerror(error));
+        return false;
+    }
+    for (int i = 0; i < TEMPORALES; i++)
+        snprintf(temporales[i], sizeof temporales[i], "%s/%s", carpeta_temporal,
+                 NOMBRES_TEMPORALES[i]);
+    Retiene_Senales(false);
+    return true;
+}
+
+// Whether the text survives a trip through the JSON library: only UTF-8 does.
+static bool Es_UTF8(const std::string& texto) {
+    try {
+        (void)nlohmann::json(texto).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+// Puts both written temporaries in place as a pair: the picture, then the description; when the
+// description cannot take its name, the earlier picture (kept as a link) takes its own back.
+static bool Renombra_Par(const std::string& atlas, const std::string& descripcion) {
+    const bool habia = link(atlas.c_str(), temporales[TEMPORAL_ANTERIOR]) == 0;
+    if (!habia && errno != ENOENT) {
+        fprintf(stderr, "%s: no se pudo guardar el atlas anterior %s: %s\n", PROGRAMA,
+                atlas.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (rename(temporales[TEMPORAL_IMAGEN], atlas.c_str()) != 0) {
+        fprintf(stderr, "%s: no se pudo escribir %s: %s\n", PROGRAMA, atlas.c_str(),
+                std::strerror(errno));
+        return false;
+    }
+    if (rename(temporales[TEMPORAL_DESCRIPCION], descripcion.c_str()) != 0) {
+        const int error = errno;
+        if (habia)
+            rename(temporales[TEMPORAL_ANTERIOR], atlas.c_str());
+        else
+            unlink(atlas.c_str());
+        fprintf(stderr, "%s: no se pudo escribir %s: %s\n", PROGRAMA, descripcion.c_str(),
+                std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// Writes the picture and the description under temporary names, checks the description as the
+// loader would read it, then renames both into place; a failure leaves an earlier pair whole.
 static bool Escribe_Atlas(const t_opciones& o, const c_atlas_octaedrico& atlas) {
-    const std::string descripcion = o.atlas.substr(0, o.atlas.size() - 4) + ".json";
+    const std::string descripcion = Descripcion(o.atlas);
     t_descripcion_atlas d;
     d.version = VERSION_ATLAS_OCTAEDRICO;
     d.celdas = atlas.n;
@@ -271,15 +421,31 @@ static bool Escribe_Atlas(const t_opciones& o, const c_atlas_octaedrico& atlas) 
         fprintf(stderr, "%s: no se pudo leer %s para su resumen\n", PROGRAMA, o.modelo.c_str());
         return false;
     }
-    if (!Escribe_PNG(o.atlas, Imagen_Atlas(atlas))) {
-        fprintf(stderr, "%s: no se pudo escribir %s\n", PROGRAMA, o.atlas.c_str());
+    if (!std::isnormal(d.radio) || d.radio < 0.0f) {
+        fprintf(stderr, "%s: el radio del atlas de %s, %g, no es un numero positivo\n", PROGRAMA,
+                o.modelo.c_str(), d.radio);
         return false;
     }
-    if (!Escribe_Descripcion_Atlas(descripcion.c_str(), d)) {
-        std::remove(o.atlas.c_str());
-        return false;
-    }
-    return true;
+    struct sigaction accion = {};
+    accion.sa_handler = Al_Recibir_Senal;
+    sigemptyset(&accion.sa_mask);
+    sigaction(SIGINT, &accion, nullptr);
+    sigaction(SIGTERM, &accion, nullptr);
+    if (!Prepara_Temporales(o.atlas)) return false;
+    bool bien = Escribe_PNG(temporales[TEMPORAL_IMAGEN], Imagen_Atlas(atlas));
+    if (!bien) fprintf(stderr, "%s: no se pudo escribir %s\n", PROGRAMA, o.atlas.c_str());
+    t_descripcion_atlas leida;
+    bien = bien && Escribe_Descripcion_Atlas(temporales[TEMPORAL_DESCRIPCION], d) &&
+           Lee_Descripcion_Atlas(temporales[TEMPORAL_DESCRIPCION], leida);
+    // Held back while the pair changes names, so that a signal finds them both old or both new.
+    Retiene_Senales(true);
+    bien = bien && Renombra_Par(o.atlas, descripcion);
+    Borra_Temporales();
+    carpeta_temporal[0] = '\0';
+    for (int i = 0; i < TEMPORALES; i++)
+        temporales[i][0] = '\0';
+    Retiene_Senales(false);
+    return bien;
 }
 
 //----------------------------------------------------------------------------------------------
@@ -291,6 +457,14 @@ int main(int argc, char* argv[]) {
     t_opciones o;
     const int uso = Lee_Opciones(argc, argv, o);
     if (uso != SALIDA_BIEN) return uso;
+    for (const std::string& nombre : {o.modelo, o.atlas})
+        if (!Es_UTF8(nombre)) {
+            fprintf(stderr,
+                    "%s: el nombre %s no es UTF-8, que es lo unico que guarda la "
+                    "descripcion JSON\n",
+                    PROGRAMA, nombre.c_str());
+            return SALIDA_FALLA;
+        }
 
     c_contexto_osmesa contexto;
     if (!contexto.activa(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO)) return SALIDA_FALLA;
