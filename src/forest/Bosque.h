@@ -56,6 +56,15 @@ const int TIPOS_BOSQUE_MAXIMOS = 16;
 // Mean land per tree, in square units, of the forests that Lado_Bosque sizes.
 const float TERRENO_POR_ARBOL = 40.0f;
 
+// The most trees a forest holds (25 bytes each in its arrays, and the placement's candidates
+// counted in a 64-bit number) and the largest land's side in units (ten million trees at the
+// mean density; its clearings and cells stay some ten thousand and 400,000).
+const int ARBOLES_BOSQUE_MAXIMOS = 10000000;
+const float LADO_BOSQUE_MAXIMO = 20000.0f;
+
+// The scales a tree may have (half its height, units): a thousandth of a unit to ten thousand.
+const float ESCALA_BOSQUE_MINIMA = 1e-3f, ESCALA_BOSQUE_MAXIMA = 1e4f;
+
 // The side of a square land that holds the given number of trees at the mean density.
 float Lado_Bosque(int arboles);
 
@@ -108,8 +117,8 @@ class c_bosque {
     std::vector<float> giro;         // turn about the vertical, radians
 
     // Bands: each band ends where a tree's centre lies fin_banda[b] units from the eye; the
-    // last band's end is the distance limit (the fog's end). A tree within fundido units
-    // before the end of one of the first three bands is cross-faded with the next.
+    // last band's end is the distance limit (the fog's end; infinity for none). A tree within
+    // fundido units before the end of one of the first three bands is cross-faded with the next.
     float fin_banda[BANDAS_BOSQUE];
     float fundido;
     float tamano_punto; // pixels
@@ -126,7 +135,10 @@ class c_bosque {
     unsigned int id_buffer; // 0 where the driver has no buffer objects
 
     // Places arboles trees (at least 0) on a land of side lado from the number; nothing of
-    // OpenGL is made yet.
+    // OpenGL is made yet. With a line on standard error: a side that is not a number or not
+    // above 0 is taken as 1, one beyond LADO_BOSQUE_MAXIMO as that; more than
+    // ARBOLES_BOSQUE_MAXIMOS trees places none; a land with too little ground for the trees
+    // (free ground everywhere, as a trail wider than the land) holds those it could place.
     c_bosque(int arboles, unsigned int numero, float lado,
              const t_colocacion_bosque& colocacion = t_colocacion_bosque());
     // Deletes the buffer and the atlases it baked.
@@ -136,8 +148,8 @@ class c_bosque {
 
     // The project's three trees as the kinds: bakes an atlas of each (Hornea_Tipo_Bosque, with
     // vistas and lado_vista) with luz (may be null) and gives the trees for the nearest band.
-    // False, with a line on standard error naming the kind, when one is missing or cannot be
-    // baked; the forest's kinds are then as they were.
+    // False, with a line on standard error, for vistas or lado_vista below 1 or a kind missing
+    // or that cannot be baked (named); the forest's kinds are then as they were.
     bool hornea(c_arbol_3D* const modelos[TIPOS_ARBOL_3D], c_luz* luz);
 
     // Takes the kinds the trees are drawn with (1 to TIPOS_BOSQUE_MAXIMOS), reading each atlas's
@@ -149,9 +161,10 @@ class c_bosque {
 
     // Puts the given trees in place of the forest's (feet x, y, z; kinds; scales; turns),
     // grouped by cell. False, with a line on standard error naming the tree and the reason and
-    // the forest unchanged, when a tree stands off the land, has a kind beyond the kinds given
-    // (beyond TIPOS_BOSQUE_MAXIMOS before any) or a scale that is not above 0, or the lists'
-    // lengths disagree.
+    // the forest unchanged, when a tree stands off the land or at a height that is not a finite
+    // number, has a kind beyond the kinds given (beyond TIPOS_BOSQUE_MAXIMOS before any), a
+    // scale outside ESCALA_BOSQUE_MINIMA to ESCALA_BOSQUE_MAXIMA or a turn that is not finite,
+    // the lists' lengths disagree or they hold more than ARBOLES_BOSQUE_MAXIMOS trees.
     bool coloca(const std::vector<float>& posiciones, const std::vector<unsigned char>& tipos,
                 const std::vector<float>& escalas, const std::vector<float>& giros);
 

@@ -47,6 +47,11 @@ static const int LADO_VISTA_POR_OMISION = 128;
 static const float TERRENO_POR_CLARO = 40000.0f;
 static const float RADIO_CLARO_MINIMO = 12.0f, RADIO_CLARO_MAXIMO = 40.0f;
 
+// Candidates drawn for each tree asked for before the land is taken as full: a land of the mean
+// density keeps one in two or three, so only land with almost no ground for trees runs out.
+static const int CANDIDATOS_POR_ARBOL = 64;
+static const long long CANDIDATOS_MINIMOS = 1024;
+
 // The project's trees' shares of the slow field that picks a kind (Tipo_En): birches below the
 // first, firs above the second.
 static const float CORTE_ABEDUL = 0.35f, CORTE_ABETO = 0.6f;
@@ -144,9 +149,30 @@ static int Tipo_En(const t_terreno& t, float x, float z, float azar, int tipos) 
 // Placement
 //----------------------------------------------------------------------------------------------
 
+// One line on standard error.
+static void Avisa(const char* formato, double a, double b) {
+    fputs("Bosque: ", stderr);
+    fprintf(stderr, formato, a, b);
+    fputc('\n', stderr);
+    fflush(stderr);
+}
+
+// The land's side that is used for the side asked for: 1 for none, at most the largest.
+static float Lado_Valido(float lado) {
+    if (!(lado > 0.0f)) {
+        Avisa("el lado %g no es valido; el terreno tiene %g de lado", lado, 1.0);
+        return 1.0f;
+    }
+    if (lado > LADO_BOSQUE_MAXIMO) {
+        Avisa("el lado %g pasa del mayor; el terreno tiene %g de lado", lado, LADO_BOSQUE_MAXIMO);
+        return LADO_BOSQUE_MAXIMO;
+    }
+    return lado;
+}
+
 c_bosque::c_bosque(int arboles, unsigned int numero_, float lado_,
                    const t_colocacion_bosque& colocacion)
-    : numero(numero_), lado(lado_ > 0.0f ? lado_ : 1.0f), lado_celda(LADO_CELDA),
+    : numero(numero_), lado(Lado_Valido(lado_)), lado_celda(LADO_CELDA),
       celdas_lado(std::max(1, static_cast<int>(std::ceil(lado / LADO_CELDA)))),
       fundido(FUNDIDO_POR_OMISION), tamano_punto(TAMANO_PUNTO_POR_OMISION), celdas_vistas(0),
       llamadas(0), vistas(VISTAS_POR_OMISION), lado_vista(LADO_VISTA_POR_OMISION), id_buffer(0),
@@ -154,6 +180,10 @@ c_bosque::c_bosque(int arboles, unsigned int numero_, float lado_,
     std::copy(FIN_BANDA_POR_OMISION, FIN_BANDA_POR_OMISION + BANDAS_BOSQUE, fin_banda);
     std::fill(arboles_banda, arboles_banda + BANDAS_BOSQUE, 0);
     lado_celda = lado / celdas_lado;
+    if (arboles > ARBOLES_BOSQUE_MAXIMOS) {
+        Avisa("%.0f arboles pasan de %.0f; no se coloca ninguno", arboles, ARBOLES_BOSQUE_MAXIMOS);
+        arboles = 0;
+    }
     coloca_desde_numero(std::max(arboles, 0), colocacion);
 }
 
@@ -174,9 +204,12 @@ void c_bosque::coloca_desde_numero(int n, const t_colocacion_bosque& colocacion)
         terreno.claros.push_back(Entre(estado, RADIO_CLARO_MINIMO, RADIO_CLARO_MAXIMO));
     }
     Reparte_Claros(terreno, lado);
-    std::vector<float> pos(3 * n), esc(n), gir(n);
+    std::vector<float> pos(3 * static_cast<size_t>(n)), esc(n), gir(n);
     std::vector<unsigned char> tip(n);
-    for (int i = 0; i < n;) {
+    const long long candidatos =
+        CANDIDATOS_POR_ARBOL * static_cast<long long>(n) + CANDIDATOS_MINIMOS;
+    int i = 0;
+    for (long long c = 0; i < n && c < candidatos; c++) {
         const float x = Entre(estado, -0.5f * lado, 0.5f * lado);
         const float z = Entre(estado, -0.5f * lado, 0.5f * lado);
         if (Uniforme(estado) >= Densidad(terreno, x, z)) continue;
@@ -188,23 +221,37 @@ void c_bosque::coloca_desde_numero(int n, const t_colocacion_bosque& colocacion)
         gir[i] = Entre(estado, 0.0f, 6.2831853f);
         i++;
     }
+    if (i < n) {
+        Avisa("el terreno solo tiene sitio para %.0f de %.0f arboles", i, n);
+        pos.resize(3 * static_cast<size_t>(i));
+        tip.resize(i);
+        esc.resize(i);
+        gir.resize(i);
+    }
     coloca(pos, tip, esc, gir);
 }
 
 // Why the tree i of the lists cannot stand, or an empty text when it can.
 static std::string Motivo_Arbol(size_t i, const std::vector<float>& pos,
                                 const std::vector<unsigned char>& tip,
-                                const std::vector<float>& esc, float mitad, int tipos) {
+                                const std::vector<float>& esc, const std::vector<float>& gir,
+                                float mitad, int tipos) {
     char texto[160];
     texto[0] = '\0';
     if (!(std::fabs(pos[3 * i]) <= mitad && std::fabs(pos[3 * i + 2]) <= mitad))
         snprintf(texto, sizeof texto, "el arbol %zu esta fuera del terreno (%g, %g)", i, pos[3 * i],
                  pos[3 * i + 2]);
+    else if (!std::isfinite(pos[3 * i + 1]))
+        snprintf(texto, sizeof texto, "el arbol %zu tiene el pie a la altura %g", i,
+                 pos[3 * i + 1]);
     else if (tip[i] >= tipos)
         snprintf(texto, sizeof texto, "el arbol %zu es del tipo %d y hay %d tipos", i, tip[i],
                  tipos);
-    else if (!(esc[i] > 0.0f))
-        snprintf(texto, sizeof texto, "el arbol %zu tiene escala %g, no mayor que 0", i, esc[i]);
+    else if (!(esc[i] >= ESCALA_BOSQUE_MINIMA && esc[i] <= ESCALA_BOSQUE_MAXIMA))
+        snprintf(texto, sizeof texto, "el arbol %zu tiene escala %g, fuera de %g a %g", i, esc[i],
+                 ESCALA_BOSQUE_MINIMA, ESCALA_BOSQUE_MAXIMA);
+    else if (!std::isfinite(gir[i]))
+        snprintf(texto, sizeof texto, "el arbol %zu tiene giro %g", i, gir[i]);
     return texto;
 }
 
@@ -214,12 +261,14 @@ bool c_bosque::coloca(const std::vector<float>& pos, const std::vector<unsigned 
     const float mitad = 0.5f * lado;
     const int tipos = formas.empty() ? TIPOS_BOSQUE_MAXIMOS : static_cast<int>(formas.size());
     std::string motivo;
-    if (pos.size() != 3 * n || esc.size() != n || gir.size() != n)
+    if (n > static_cast<size_t>(ARBOLES_BOSQUE_MAXIMOS))
+        motivo = std::to_string(n) + " arboles, mas de " + std::to_string(ARBOLES_BOSQUE_MAXIMOS);
+    else if (pos.size() != 3 * n || esc.size() != n || gir.size() != n)
         motivo = "listas de longitudes distintas (" + std::to_string(pos.size()) +
                  " coordenadas, " + std::to_string(n) + " tipos, " + std::to_string(esc.size()) +
                  " escalas, " + std::to_string(gir.size()) + " giros)";
     for (size_t i = 0; motivo.empty() && i < n; i++)
-        motivo = Motivo_Arbol(i, pos, tip, esc, mitad, tipos);
+        motivo = Motivo_Arbol(i, pos, tip, esc, gir, mitad, tipos);
     if (!motivo.empty()) {
         fprintf(stderr, "Bosque: %s; el terreno tiene %g de lado\n", motivo.c_str(), lado);
         fflush(stderr);

@@ -128,16 +128,31 @@ static void Ojo_Modelo(const float* m, float* ojo) {
 // Classification
 //----------------------------------------------------------------------------------------------
 
+// The cell of the coordinate c (in cells from the land's edge), clamped to the grid before it
+// becomes an integer, so that an infinite limit or a far eye gives the grid's edge.
+static int Celda_En_Rejilla(float c, int celdas_lado) {
+    return static_cast<int>(
+        std::max(0.0f, std::min(static_cast<float>(celdas_lado - 1), std::floor(c))));
+}
+
 // The range of cells within the distance limit's square about the eye (empty when the eye is
 // that far off the land).
 void c_bosque::celdas_cerca(const float* ojo, int* cx0, int* cx1, int* cz0, int* cz1) const {
     const float limite = fin_banda[BANDAS_BOSQUE - 1], mitad = 0.5f * lado;
-    *cx0 = std::max(0, static_cast<int>(std::floor((ojo[0] - limite + mitad) / lado_celda)));
-    *cz0 = std::max(0, static_cast<int>(std::floor((ojo[2] - limite + mitad) / lado_celda)));
-    *cx1 = std::min(celdas_lado - 1,
-                    static_cast<int>(std::floor((ojo[0] + limite + mitad) / lado_celda)));
-    *cz1 = std::min(celdas_lado - 1,
-                    static_cast<int>(std::floor((ojo[2] + limite + mitad) / lado_celda)));
+    const float x0 = (ojo[0] - limite + mitad) / lado_celda;
+    const float x1 = (ojo[0] + limite + mitad) / lado_celda;
+    const float z0 = (ojo[2] - limite + mitad) / lado_celda;
+    const float z1 = (ojo[2] + limite + mitad) / lado_celda;
+    // Wholly off the grid on one side (or no limit that is a number): no cell.
+    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < celdas_lado && z0 < celdas_lado)) {
+        *cx0 = *cz0 = 0;
+        *cx1 = *cz1 = -1;
+        return;
+    }
+    *cx0 = Celda_En_Rejilla(x0, celdas_lado);
+    *cz0 = Celda_En_Rejilla(z0, celdas_lado);
+    *cx1 = Celda_En_Rejilla(x1, celdas_lado);
+    *cz1 = Celda_En_Rejilla(z1, celdas_lado);
 }
 
 // Tree t's pictures' centre: its kind's centre above the foot, scaled and turned with the tree

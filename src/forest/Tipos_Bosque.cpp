@@ -50,6 +50,9 @@ static t_receta_atlas Receta_Bosque(int vistas, int lado_vista) {
 }
 
 bool c_bosque::hornea(c_arbol_3D* const modelos[TIPOS_ARBOL_3D], c_luz* luz) {
+    if (vistas < 1 || lado_vista < 1)
+        return Falla("%d vistas de %d pixeles: ni unas ni otros pueden ser menos de 1", vistas,
+                     lado_vista);
     std::vector<std::unique_ptr<c_atlas_octaedrico>> nuevos;
     std::vector<t_tipo_bosque> tipos(TIPOS_ARBOL_3D);
     for (int k = 0; k < TIPOS_ARBOL_3D; k++) {

@@ -128,6 +128,80 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
     }
 }
 
+// Lands that cannot hold the trees asked for, or that are no land at all, still give a forest at
+// once, with a line that says why it has fewer trees or another side.
+struct t_caso_terreno {
+    const char* nombre;
+    int arboles;
+    float lado;
+    bool sendero; // the path's trail kept free
+    float lado_hecho;
+    int arboles_hechos;
+    const char* mensaje;
+    int lineas; // on standard error: one a fault
+};
+
+TEST(Colocacion, LandsThatCannotHoldTheTreesEndAtOnceWithALine) {
+    static const t_caso_terreno CASOS[] = {
+        {"a land narrower than the trail", 1, 10.0f, true, 10.0f, 0,
+         "el terreno solo tiene sitio para 0 de 1 arboles", 1},
+        {"no side: a side of 1, under the trail", 5, 0.0f, true, 1.0f, 0,
+         "el lado 0 no es valido; el terreno tiene 1 de lado", 2},
+        {"a negative side", 5, -3.0f, false, 1.0f, 5, "el lado -3 no es valido", 1},
+        {"a side that is not a number", 5, NAN, false, 1.0f, 5, "el lado nan no es valido", 1},
+        {"a side of ten million", 1000, 1e7f, false, LADO_BOSQUE_MAXIMO, 1000,
+         "el lado 1e+07 pasa del mayor; el terreno tiene 20000 de lado", 1},
+        {"an infinite side", 1000, INFINITY, false, LADO_BOSQUE_MAXIMO, 1000,
+         "el lado inf pasa del mayor", 1},
+        {"800 million trees", 800000000, 100.0f, false, 100.0f, 0,
+         "800000000 arboles pasan de 10000000; no se coloca ninguno", 1},
+    };
+    for (const t_caso_terreno& caso : CASOS) {
+        SCOPED_TRACE(caso.nombre);
+        c_error_estandar error;
+        t_colocacion_bosque colocacion;
+        if (caso.sendero) colocacion.libre = En_Sendero_Bosque;
+        const c_bosque b(caso.arboles, 1, caso.lado, colocacion);
+        EXPECT_EQ(caso.lado_hecho, b.lado);
+        EXPECT_EQ(caso.arboles_hechos, b.arboles());
+        const std::string texto = error.texto();
+        EXPECT_NE(std::string::npos, texto.find(std::string("Bosque: ") + caso.mensaje)) << texto;
+        EXPECT_EQ(caso.lineas, std::count(texto.begin(), texto.end(), '\n')) << texto;
+    }
+}
+
+// A foot, a scale or a turn that no tree can have is refused by name, the forest unchanged.
+struct t_caso_absurdo {
+    const char* nombre;
+    float y, escala, giro;
+    const char* mensaje;
+};
+
+TEST(Colocacion, FeetScalesAndTurnsNoTreeCanHaveAreRefused) {
+    static const t_caso_absurdo CASOS[] = {
+        {"a foot at a height that is not a number", NAN, 1.0f, 0.0f,
+         "el arbol 0 tiene el pie a la altura nan"},
+        {"a foot at an infinite height", INFINITY, 1.0f, 0.0f,
+         "el arbol 0 tiene el pie a la altura inf"},
+        {"a scale that is not a number", 0.0f, NAN, 0.0f, "el arbol 0 tiene escala nan"},
+        {"an infinite scale", 0.0f, INFINITY, 0.0f, "el arbol 0 tiene escala inf"},
+        {"a scale of 1e-45", 0.0f, 1e-45f, 0.0f, "el arbol 0 tiene escala 1.4013e-45"},
+        {"a turn that is not a number", 0.0f, 1.0f, NAN, "el arbol 0 tiene giro nan"},
+        {"an infinite turn", 0.0f, 1.0f, -INFINITY, "el arbol 0 tiene giro -inf"},
+    };
+    c_bosque b(0, 1, 100.0f);
+    ASSERT_TRUE(b.coloca({1, 0, 1}, {0}, {1}, {0}));
+    for (const t_caso_absurdo& caso : CASOS) {
+        SCOPED_TRACE(caso.nombre);
+        c_error_estandar error;
+        EXPECT_FALSE(b.coloca({0.0f, caso.y, 0.0f}, {0}, {caso.escala}, {caso.giro}));
+        EXPECT_NE(std::string::npos, error.texto().find(std::string("Bosque: ") + caso.mensaje))
+            << error.texto();
+        ASSERT_EQ(1, b.arboles());
+        EXPECT_EQ(1.0f, b.posicion[0]) << "the forest changed";
+    }
+}
+
 // The constructor draws as many kinds as it is asked for, each somewhere; the project's three
 // by default.
 TEST(Colocacion, TheNumberOfKindsIsTheCallers) {
@@ -256,6 +330,11 @@ class Dibujo : public ::testing::Test {
 
     // Clears, looks from the eye at the point, lights, draws the forest and reads the frame.
     t_imagen Dibuja(const float* ojo, const float* enfoque) {
+        return Dibuja_Bosque(*bosque, ojo, enfoque);
+    }
+
+    // The same with another forest.
+    t_imagen Dibuja_Bosque(c_bosque& b, const float* ojo, const float* enfoque) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -263,7 +342,7 @@ class Dibujo : public ::testing::Test {
         Recursos().luz->posiciona();
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
-        bosque->dibuja();
+        b.dibuja();
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
         t_imagen im;
@@ -458,6 +537,38 @@ TEST_F(Dibujo, OctahedralViewFollowsTheTreesTurn) {
     const t_imagen foto = Un_Arbol_A(d, ARBOL_ABEDUL, giro);
     EXPECT_GT(IoU(verdad, foto), IoU(espejo, foto) + 0.05)
         << "the picture matches the tree turned the other way as well as the tree itself";
+}
+
+// No distance limit (infinity) draws every tree in view, the far one too.
+TEST_F(Dibujo, AnInfiniteDistanceLimitDrawsEveryTreeInView) {
+    Coloca({{30.0f, 0.0f, ARBOL_ABETO, 4.0f, 0.0f}, {900.0f, 0.0f, ARBOL_ABETO, 4.0f, 0.0f}});
+    bosque->fundido = 0.0f;
+    std::fill(bosque->fin_banda + BANDA_OCTAEDRICA, bosque->fin_banda + BANDAS_BOSQUE, INFINITY);
+    const t_imagen im = Dibuja(OJO, ENFOQUE);
+    EXPECT_EQ(1, bosque->arboles_banda[BANDA_3D]);
+    EXPECT_EQ(1, bosque->arboles_banda[BANDA_OCTAEDRICA]) << "the one 900 units away";
+    EXPECT_TRUE(im.cubierto(ANCHO_VENTANA / 2, ALTO_VENTANA / 2)) << "the trees ahead";
+}
+
+// Views or cells below 1 are refused before anything is baked: the forest keeps having no kinds
+// and draws nothing.
+TEST_F(Dibujo, BakingWithoutViewsOrPixelsIsRefused) {
+    static const int CASOS[][2] = {{0, 128}, {-1, 128}, {8, 0}};
+    c_bosque b(0, 1, 100.0f);
+    ASSERT_TRUE(b.coloca({10, 0, 0}, {0}, {4}, {0}));
+    for (const int* caso : CASOS) {
+        SCOPED_TRACE(std::to_string(caso[0]) + " views of " + std::to_string(caso[1]) + " pixels");
+        b.vistas = caso[0];
+        b.lado_vista = caso[1];
+        c_error_estandar error;
+        EXPECT_FALSE(b.hornea(Recursos().arboles, Recursos().luz));
+        EXPECT_NE(std::string::npos,
+                  error.texto().find("Bosque: " + std::to_string(caso[0]) + " vistas de " +
+                                     std::to_string(caso[1]) + " pixeles"))
+            << error.texto();
+        const t_imagen im = Dibuja_Bosque(b, OJO, ENFOQUE);
+        EXPECT_EQ(0, im.cubiertos());
+    }
 }
 
 // A band of many trees is drawn whole, every tree of it, by one call for each kind (each kind's
