@@ -355,19 +355,29 @@ static SDL_Surface* Lee_Imagen_Atlas(const std::string& ruta, int lado, std::str
     return leida;
 }
 
-static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas);
+static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas, t_descripcion_atlas& d);
 
-// Reads both files, checks that they agree, and only then touches the atlas.
+// Reads both files, checks that they agree, and only then touches the atlas; then finishes it as
+// its recipe says.
 bool Carga_Atlas_Octaedrico(const char* ruta, c_atlas_octaedrico& atlas) {
+    t_descripcion_atlas d;
     try {
-        return Carga_Archivos(ruta, atlas);
+        if (!Carga_Archivos(ruta, atlas, d)) return false;
     } catch (const std::exception& e) {
         return Falla(ruta, std::string("no se pudo leer: ") + e.what());
     }
+    // The picture keeps the colour alone.
+    atlas.receta_ = d.con_receta ? d.receta : t_receta_atlas();
+    atlas.receta_.vistas = d.celdas;
+    atlas.receta_.lado_celda = d.lado_celda;
+    atlas.receta_.con_normales = atlas.receta_.normales_modelo = false;
+    atlas.termina();
+    return true;
 }
-// What Carga_Atlas_Octaedrico does, free to throw.
-static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas) {
-    t_descripcion_atlas d;
+
+// What Carga_Atlas_Octaedrico reads, free to throw: the description into d and the picture into
+// the atlas's texture, with its size, centre and half side.
+static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas, t_descripcion_atlas& d) {
     if (!Lee_Descripcion_Atlas(ruta, d)) return false;
     const std::string imagen = Ruta_Imagen(ruta, d.imagen);
     const int lado = d.celdas * d.lado_celda;
@@ -403,11 +413,5 @@ static bool Carga_Archivos(const char* ruta, c_atlas_octaedrico& atlas) {
     for (int i = 0; i < 3; i++)
         atlas.centro[i] = d.centro[i];
     atlas.medio_lado = d.radio;
-    // The picture keeps the colour alone.
-    atlas.receta_ = d.con_receta ? d.receta : t_receta_atlas();
-    atlas.receta_.vistas = d.celdas;
-    atlas.receta_.lado_celda = d.lado_celda;
-    atlas.receta_.con_normales = atlas.receta_.normales_modelo = false;
-    atlas.termina();
     return true;
 }
