@@ -331,17 +331,18 @@ static void Normales_A_Modelo(c_atlas_octaedrico& a) {
 
 // Sizes the texture (and the normal atlas), then has every cell baked into its place.
 bool c_atlas_octaedrico::hornea(t_horneado_celda hornea, void* datos) {
+    // A recipe that cannot be baked anywhere (no views, no pixels) is said as such first.
+    if (!Comprueba_Receta(receta_, 0, 0)) return false;
     // A size the driver refuses would leave the texture empty without a word.
     GLint maximo = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
     const int vistas = receta_.vistas, celda = receta_.lado_celda;
-    if (vistas < 1 || celda < 1 || vistas > maximo / celda) {
+    if (vistas > maximo / celda) {
         fprintf(stderr, "Falla Atlas Octaedrico: %d por %d celdas de %d pixeles, mas de %d\n",
                 vistas, vistas, celda, static_cast<int>(maximo));
         fflush(stderr);
         return false;
     }
-    if (!Comprueba_Receta(receta_, 0, 0)) return false;
     n = receta_.vistas;
     lado_celda = receta_.lado_celda;
     const int lado = n * lado_celda;

@@ -4,6 +4,7 @@
 #include "Horneado.h"
 #include "Octaedrico.h"
 #include "Pruebas_GL.h"
+#include "Receta_Atlas.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -484,12 +485,29 @@ static bool Cuenta_Celda(void* datos, const float*, const float*, int, unsigned 
     return true;
 }
 
-TEST_F(Atlas, ASizeTheDriverRefusesIsReportedAndNothingIsBaked) {
+TEST_F(Atlas, ASizeThatCannotBeBakedIsReportedAndNothingIsBaked) {
     GLint maximo = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    const int n = VISTAS_MAXIMAS_RECETA, lado = maximo / VISTAS_MAXIMAS_RECETA + 1;
+    const std::string vistas = "Falla Receta_Atlas: 0 vistas por lado, se esperan de 1 a " +
+                               std::to_string(VISTAS_MAXIMAS_RECETA) + "\n";
     const struct {
         int n, lado;
-    } casos[] = {{maximo / 16 + 1, 16}, {0, 16}, {4, 0}, {70000, 70000}};
+        std::string linea;
+    } casos[] = {// Within the recipe's ranges, over the driver's texture limit.
+                 {n, lado,
+                  "Falla Atlas Octaedrico: " + std::to_string(n) + " por " + std::to_string(n) +
+                      " celdas de " + std::to_string(lado) + " pixeles, mas de " +
+                      std::to_string(maximo) + "\n"},
+                 // No views or no pixels are no size at all, whatever the driver takes.
+                 {0, 0, vistas},
+                 {0, 16, vistas},
+                 {4, 0,
+                  "Falla Receta_Atlas: celdas de 0 pixeles, se esperan de 1 a " +
+                      std::to_string(LADO_CELDA_MAXIMO_RECETA) + "\n"},
+                 {70000, 70000,
+                  "Falla Receta_Atlas: 70000 vistas por lado, se esperan de 1 a " +
+                      std::to_string(VISTAS_MAXIMAS_RECETA) + "\n"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.n << " cells of " << c.lado);
         c_atlas_octaedrico atlas(c.n, c.lado);
@@ -497,9 +515,6 @@ TEST_F(Atlas, ASizeTheDriverRefusesIsReportedAndNothingIsBaked) {
         c_error_estandar error;
         EXPECT_FALSE(atlas.hornea(Cuenta_Celda, &celdas));
         EXPECT_EQ(0, celdas);
-        EXPECT_EQ("Falla Atlas Octaedrico: " + std::to_string(c.n) + " por " + std::to_string(c.n) +
-                      " celdas de " + std::to_string(c.lado) + " pixeles, mas de " +
-                      std::to_string(maximo) + "\n",
-                  error.texto());
+        EXPECT_EQ(c.linea, error.texto());
     }
 }
