@@ -111,6 +111,9 @@ static t_tipo_bosque Tipo_Columna(int k, bool con_modelo) {
     return t;
 }
 
+// In a namespace of this file's own: the forest's other test file has a t_imagen of its own, and
+// two inline members of one name would be one function to the linker.
+namespace {
 // A frame's pixels, RGBA, bottom row first, and where they differ from the clear colour.
 struct t_imagen {
     std::vector<unsigned char> rgba;
@@ -133,6 +136,7 @@ struct t_imagen {
         return *x1 >= 0;
     }
 };
+} // namespace
 
 // Clears, looks from the eye at the point, draws the forest unlit and reads the frame.
 static t_imagen Dibuja(c_bosque& b, const float* ojo, const float* enfoque) {
