@@ -15,7 +15,7 @@
 // Nothing is asserted.
 #include "Soporte_Bench.h"
 
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Bosque.h"
 #include "Luces.h"
 #include "Texturas_2D.h"

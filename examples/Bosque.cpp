@@ -9,7 +9,7 @@
 //
 // Needs: the frame controller, the font, the forest (with the true trees and the leaf
 // picture), the forest's scene; runs from the run directory.
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Bosque.h"
 #include "Datos.h"
 #include "Fuentes_Bitmap.h"

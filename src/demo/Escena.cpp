@@ -2,7 +2,7 @@
 // demonstration.
 #include "Escena.h"
 
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Fuentes_Bitmap.h"
 #include "Impostores.h"
 #include "Luces.h"
@@ -20,7 +20,7 @@
 
 static const float PASO_ANGULO = 0.05f; // radians per frame: a mode lasts about 5 s at 25 fps
 
-// The light is the scene's (Aspecto_Escena), from the upper left front until modes 6 and 7 move
+// The light is the scene's (Apariencia), from the upper left front until modes 6 and 7 move
 // it round a circle of this radius at height 4.
 static const float RADIO_LUZ = 4.0f;
 

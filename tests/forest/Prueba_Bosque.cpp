@@ -2,7 +2,7 @@
 // distance, the cross-fade between bands, the octahedral pictures against the true tree, the
 // batches, and the kinds: any number of them, with or without a model, a model's foot and
 // height from its box, and the refusals. Drawing is probed in the pixels read back.
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Bosque.h"
 #include "Error_Estandar.h"
 #include "Luces.h"

@@ -10,7 +10,7 @@
 #include "Modelo.h"
 
 #include "Archivo_Imagen.h"
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Luces.h"
 #include "Materiales.h"
 #include "Texturas_2D.h"

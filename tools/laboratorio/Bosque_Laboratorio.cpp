@@ -5,7 +5,7 @@
 // and differ only in how each tree is drawn.
 #include "Bosque_Laboratorio.h"
 
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Bosque.h"
 #include "Captura_Laboratorio.h"
 #include "Escritura_Imagenes.h"
@@ -28,7 +28,7 @@
 // Constants
 //----------------------------------------------------------------------------------------------
 
-// The example's forest, by its number; its scene is the forest's scene (Aspecto_Escena).
+// The example's forest, by its number; its scene is the forest's scene (Apariencia).
 static const unsigned int NUMERO_BOSQUE = 25;
 
 // The example's pace: the whole path in this many frames (some 40 s at 25 frames a second).

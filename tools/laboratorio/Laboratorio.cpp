@@ -2,7 +2,7 @@
 // drawing one tree or the field.
 #include "Laboratorio.h"
 
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 #include "Horneado.h"
 #include "Horneado_PNG.h"
 #include "Luces.h"

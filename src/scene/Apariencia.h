@@ -1,4 +1,4 @@
-// Aspecto_Escena: how the project's scenes look, in one place.
+// Apariencia: how the project's scenes look, in one place.
 //
 // The demonstration's look: its light (white, a grey ambient, from the upper left front: the
 // light the baking command bakes under too, so that baked pictures match the scene), the trees'

@@ -1,6 +1,6 @@
-// Aspecto_Escena: the scenes' constants and the few calls that hand them to the lighting module
+// Apariencia: the scenes' constants and the few calls that hand them to the lighting module
 // and to OpenGL, and the forest's path.
-#include "Aspecto_Escena.h"
+#include "Apariencia.h"
 
 #include "Luces.h"
 #include "Materiales.h"
