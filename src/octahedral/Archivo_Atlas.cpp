@@ -88,6 +88,12 @@ bool Escribe_Descripcion_Atlas(const char* ruta, const t_descripcion_atlas& d) {
               {"arriba", {d.arriba[0], d.arriba[1], d.arriba[2]}},
               {"imagen", d.imagen},
               {"origen", {{"archivo", d.origen}, {"sha256", d.origen_sha256}}}};
+    if (d.con_lectura) {
+        j["pie"] = {d.pie[0], d.pie[1], d.pie[2]};
+        j["origen"]["arriba"] = d.lectura_arriba;
+        j["origen"]["escala"] = d.lectura_escala;
+        j["origen"]["pie"] = d.lectura_pie;
+    }
     if (d.con_receta) j["receta"] = Receta_Json(d.receta);
     std::string texto;
     try {
@@ -236,6 +242,30 @@ static bool Lee_Texto_Descripcion(const char* ruta, std::string& texto, std::str
 
 static bool Lee_Campos(const char* ruta, const json& j, t_descripcion_atlas& d);
 
+// The names a description gives the model's up axis and foot.
+static const char* const ARRIBAS[] = {"y", "z"};
+static const char* const PIES[] = {"caja", "origen"};
+
+// How the model was read: the foot's point, and under "origen" its up axis, scale and foot,
+// written together. False, with the reason, when one is missing or out of range.
+static bool Lee_Lectura(const json& j, t_descripcion_atlas& l, std::string& motivo) {
+    const auto origen = j.find("origen");
+    const bool con_origen = origen != j.end() && origen->is_object();
+    int arriba = 0, pie = 0;
+    if (!Lee_Vector(j, "pie", l.pie))
+        motivo = "\"pie\" no son tres numeros";
+    else if (!con_origen || !Lee_Nombre(*origen, "arriba", ARRIBAS, arriba))
+        motivo = "\"origen\": \"arriba\" falta o no es \"y\" ni \"z\"";
+    else if (!Lee_Numero(*origen, "escala", l.lectura_escala) || !(l.lectura_escala > 0.0f))
+        motivo = "\"origen\": \"escala\" falta o no es un numero positivo";
+    else if (!Lee_Nombre(*origen, "pie", PIES, pie))
+        motivo = "\"origen\": \"pie\" falta o no es \"caja\" ni \"origen\"";
+    if (!motivo.empty()) return false;
+    l.lectura_arriba = ARRIBAS[arriba];
+    l.lectura_pie = PIES[pie];
+    return true;
+}
+
 // Reads the text, parses it, then checks the fields.
 bool Lee_Descripcion_Atlas(const char* ruta, t_descripcion_atlas& d) {
     try {
@@ -280,6 +310,11 @@ static bool Lee_Campos(const char* ruta, const json& j, t_descripcion_atlas& d) 
     if (origen != j.end() && origen->is_object()) {
         Lee_Texto(*origen, "archivo", l.origen);
         Lee_Texto(*origen, "sha256", l.origen_sha256);
+    }
+    if (j.contains("pie")) {
+        std::string motivo;
+        if (!Lee_Lectura(j, l, motivo)) return Falla(ruta, motivo);
+        l.con_lectura = true;
     }
     const auto receta = j.find("receta");
     if (receta != j.end()) {

@@ -5,7 +5,9 @@
 // version, cells per side, pixels per cell side, the mapping of directions onto cells, the
 // sphere the views were framed on (centre and radius in the model's units), the model's up
 // axis, the picture's file name (relative to the description) and the model it came from with
-// the SHA-256 of its bytes, and the recipe it was baked with (Receta_Atlas; its views and cell
+// the SHA-256 of its bytes and how it was read (its up axis, scale and foot, with the foot's
+// point; absent in older descriptions, which mean a model read as it is), and the recipe it was
+// baked with (Receta_Atlas; its views and cell
 // size are the description's own; absent in descriptions written before recipes). The picture is
 // RGBA, top row first as PNG files keep it, cell (i, j) at columns i * lado_celda and rows j *
 // lado_celda counted from the picture's bottom, exactly the atlas texture that
@@ -43,6 +45,14 @@ struct t_descripcion_atlas {
     std::string imagen;        // the picture, relative to the description's folder
     std::string origen;        // the model file it was baked from
     std::string origen_sha256; // its hash, 64 hexadecimal digits
+    // How the model file was read, when the description says: its up axis ("y" or "z"), the
+    // scale from its units, the point it stood on ("caja" or "origen"), and that point in the
+    // units of centro, where a loader stands the atlas.
+    bool con_lectura = false;
+    std::string lectura_arriba = "y";
+    float lectura_escala = 1.0f;
+    std::string lectura_pie = "caja";
+    float pie[3] = {0.0f, 0.0f, 0.0f};
     // The recipe, when the description records one (its vistas and lado_celda are celdas and
     // lado_celda above).
     bool con_receta = false;

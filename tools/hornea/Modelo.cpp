@@ -7,6 +7,9 @@
 // file, whatever its name, since Assimp knows an OBJ by its contents too) OBJ faces far over the
 // limit. Every file Assimp opens for the model goes through a file system of the model's own
 // that lets it reach only regular files in the model's folder and below, opened without blocking.
+// A picture's name is looked up letter case aside only through folders that are the model's or
+// below it. The options turn and scale the whole node tree from its root, so that boxes, checks
+// and the list all see the model as it will be drawn.
 #include "Modelo.h"
 
 #include "Archivo_Imagen.h"
@@ -33,7 +36,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +65,9 @@ static const float CORTE_POR_OMISION = 0.5f;
 
 // OpenGL takes shininess up to 128.
 static const float BRILLO_MAXIMO = 128.0f;
+
+// How many of the materials that name a missing picture its warning lists by name.
+static const size_t MATERIALES_NOMBRADOS = 3;
 
 //----------------------------------------------------------------------------------------------
 // What a model may reach
@@ -89,14 +97,20 @@ struct t_lugar_modelo {
     std::string carpeta;
 };
 
+// Whether a resolved path is the model's folder or below it.
+static bool Dentro(const t_lugar_modelo& lugar, const std::string& real) {
+    if (real == lugar.carpeta) return true;
+    // The root folder is the one that already ends in a slash.
+    const std::string dentro = lugar.carpeta.back() == '/' ? lugar.carpeta : lugar.carpeta + "/";
+    return real.compare(0, dentro.size(), dentro) == 0;
+}
+
 // Why a file a model names may not be read: "" when it may (the model itself, or an existing
 // file in its folder or below), or when it does not exist (the reader then says it is missing).
 static std::string Motivo_Fuera(const t_lugar_modelo& lugar, const std::string& ruta) {
     const std::string real = Real(ruta);
     if (real.empty() || real == lugar.archivo) return "";
-    // The root folder is the one that already ends in a slash.
-    const std::string dentro = lugar.carpeta.back() == '/' ? lugar.carpeta : lugar.carpeta + "/";
-    if (real.compare(0, dentro.size(), dentro) != 0) return "esta fuera de la carpeta del modelo";
+    if (real == lugar.carpeta || !Dentro(lugar, real)) return "esta fuera de la carpeta del modelo";
     struct stat e;
     if (stat(real.c_str(), &e) != 0 || !S_ISREG(e.st_mode)) return "no es un archivo regular";
     return "";
@@ -340,9 +354,45 @@ static int Sube_Imagen(unsigned int id, SDL_Surface* imagen) {
     return alfa ? 4 : 3;
 }
 
+// The entry of the folder named like parte, letter case aside: the first in byte order when
+// several are; "" when none is or the folder cannot be read.
+static std::string Entrada_Parecida(const std::string& carpeta, const std::string& parte) {
+    DIR* d = opendir(carpeta.c_str());
+    if (d == nullptr) return "";
+    std::string hallada;
+    while (const dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, parte.c_str()) == 0 && (hallada.empty() || e->d_name < hallada))
+            hallada = e->d_name;
+    closedir(d);
+    return hallada;
+}
+
+// The path of the picture file a material names, as Windows exporters name them: a backslash is
+// a separator, and a name with nothing under it as written is looked up part by part, letter
+// case aside, in the folder reached so far. Only folders that are the model's or below it are
+// looked in, so a ".." or a link out of the folder stops the search; the name as written is
+// given when nothing is found.
+static std::string Ruta_Imagen(const t_lugar_modelo& lugar, const std::string& nombre) {
+    const std::string escrita = lugar.carpeta + "/" + nombre;
+    if (!Real(escrita).empty()) return escrita;
+    std::string ruta = lugar.carpeta;
+    size_t inicio = 0;
+    while (inicio <= nombre.size()) {
+        const size_t barra = std::min(nombre.find('/', inicio), nombre.size());
+        const std::string parte = nombre.substr(inicio, barra - inicio);
+        inicio = barra + 1;
+        if (parte.empty() || parte == ".") continue;
+        if (parte == ".." || !Dentro(lugar, Real(ruta))) return escrita;
+        const std::string hallada = Entrada_Parecida(ruta, parte);
+        if (hallada.empty()) return escrita;
+        ruta += "/" + hallada;
+    }
+    return ruta;
+}
+
 // The picture a material names: embedded in the file ("*0" or by name) or a file in the model's
-// folder or below, read as the framework reads its pictures (its size checked first). *rechazo
-// says why a file outside the folder, or not a regular file, was not read.
+// folder or below (Ruta_Imagen), read as the framework reads its pictures (its size checked
+// first). *rechazo says why a file outside the folder, or not a regular file, was not read.
 static SDL_Surface* Lee_Imagen_Material(const aiScene* escena, const t_lugar_modelo& lugar,
                                         const std::string& nombre, std::string* rechazo) {
     const aiTexture* incluida = escena->GetEmbeddedTexture(nombre.c_str());
@@ -364,11 +414,13 @@ static SDL_Surface* Lee_Imagen_Material(const aiScene* escena, const t_lugar_mod
             }
         return s;
     }
-    if (!nombre.empty() && nombre[0] == '/') {
+    std::string con_barras = nombre;
+    std::replace(con_barras.begin(), con_barras.end(), '\\', '/');
+    if (!con_barras.empty() && con_barras[0] == '/') {
         *rechazo = nombre + " esta fuera de la carpeta del modelo";
         return nullptr;
     }
-    const std::string ruta = lugar.carpeta + "/" + nombre;
+    const std::string ruta = Ruta_Imagen(lugar, con_barras);
     const std::string motivo = Motivo_Fuera(lugar, ruta);
     if (!motivo.empty()) {
         *rechazo = nombre + " " + motivo;
@@ -381,6 +433,65 @@ static SDL_Surface* Lee_Imagen_Material(const aiScene* escena, const t_lugar_mod
 // Materials
 //----------------------------------------------------------------------------------------------
 
+// A picture the materials name, read once however many name it: its texture and bytes per pixel
+// (0 when it could not be read), and the materials that named it, for its one warning.
+struct t_imagen_modelo {
+    unsigned int textura = 0;
+    int canales = 0;
+    std::vector<std::string> materiales;
+};
+
+// The pictures by the name the materials give, and those names in the order first named.
+struct t_imagenes_modelo {
+    std::map<std::string, t_imagen_modelo> por_nombre;
+    std::vector<std::string> orden;
+};
+
+// The picture named, read and uploaded the first time it is named; null when *rechazo says why
+// the model must be refused.
+static t_imagen_modelo* Imagen_Nombrada(const aiScene* escena, const t_lugar_modelo& lugar,
+                                        const std::string& nombre, t_imagenes_modelo& imagenes,
+                                        std::vector<unsigned int>& texturas, std::string* rechazo) {
+    const auto hallada = imagenes.por_nombre.find(nombre);
+    if (hallada != imagenes.por_nombre.end()) return &hallada->second;
+    SDL_Surface* superficie = Lee_Imagen_Material(escena, lugar, nombre, rechazo);
+    if (!rechazo->empty()) return nullptr;
+    t_imagen_modelo& imagen = imagenes.por_nombre[nombre];
+    imagenes.orden.push_back(nombre);
+    if (superficie == nullptr) return &imagen;
+    unsigned int id = 0;
+    glGenTextures(1, &id);
+    imagen.canales = Sube_Imagen(id, superficie);
+    SDL_FreeSurface(superficie);
+    if (imagen.canales == 0) {
+        glDeleteTextures(1, &id);
+        return &imagen;
+    }
+    texturas.push_back(id);
+    imagen.textura = id;
+    return &imagen;
+}
+
+// One warning for each picture that could not be read, naming the first few materials that
+// named it. Gives how many there were.
+static int Avisa_Imagenes(const t_imagenes_modelo& imagenes) {
+    int avisos = 0;
+    for (const std::string& nombre : imagenes.orden) {
+        const t_imagen_modelo& imagen = imagenes.por_nombre.at(nombre);
+        if (imagen.canales != 0) continue;
+        const std::vector<std::string>& m = imagen.materiales;
+        std::string quienes = m.size() == 1 ? "del material " : "de los materiales ";
+        const size_t nombrados = std::min(m.size(), MATERIALES_NOMBRADOS);
+        for (size_t k = 0; k < nombrados; k++)
+            quienes += (k == 0 ? "" : k + 1 == m.size() ? " y " : ", ") + m[k];
+        if (m.size() > nombrados) quienes += " y " + std::to_string(m.size() - nombrados) + " mas";
+        fprintf(stderr, "Aviso Modelo: no se pudo leer la imagen %s %s: se %s con su color\n",
+                nombre.c_str(), quienes.c_str(), m.size() == 1 ? "dibuja" : "dibujan");
+        avisos++;
+    }
+    return avisos;
+}
+
 // How one material is drawn.
 struct t_material_modelo {
     c_material material;
@@ -389,10 +500,11 @@ struct t_material_modelo {
     bool dos_caras = false;   // back faces drawn too
 };
 
-// The material's colours, and its diffuse picture if it can be read.
+// The material's colours, and its diffuse picture if it can be read (a picture that cannot
+// notes the material's name on it).
 static t_material_modelo Prepara_Material(const aiScene* escena, const aiMaterial* m,
-                                          const t_lugar_modelo& lugar,
-                                          std::vector<unsigned int>& texturas, int& avisos,
+                                          const t_lugar_modelo& lugar, t_imagenes_modelo& imagenes,
+                                          std::vector<unsigned int>& texturas,
                                           std::string* rechazo) {
     t_material_modelo r;
     aiColor4D difusa(1.0f, 1.0f, 1.0f, 1.0f), especular(0.0f, 0.0f, 0.0f, 1.0f);
@@ -413,29 +525,17 @@ static t_material_modelo Prepara_Material(const aiScene* escena, const aiMateria
 
     aiString nombre;
     if (m->GetTexture(aiTextureType_DIFFUSE, 0, &nombre) != AI_SUCCESS) return r;
-    SDL_Surface* imagen = Lee_Imagen_Material(escena, lugar, nombre.C_Str(), rechazo);
-    if (!rechazo->empty()) return r;
-    unsigned int id = 0;
-    int canales = 0;
-    if (imagen != nullptr) {
-        glGenTextures(1, &id);
-        canales = Sube_Imagen(id, imagen);
-        SDL_FreeSurface(imagen);
-        if (canales == 0) glDeleteTextures(1, &id);
-    }
-    if (canales == 0) {
+    t_imagen_modelo* imagen =
+        Imagen_Nombrada(escena, lugar, nombre.C_Str(), imagenes, texturas, rechazo);
+    if (imagen == nullptr) return r;
+    if (imagen->canales == 0) {
         aiString material;
         m->Get(AI_MATKEY_NAME, material);
-        fprintf(stderr,
-                "Aviso Modelo: no se pudo leer la imagen %s del material %s: se dibuja con su "
-                "color\n",
-                nombre.C_Str(), material.C_Str());
-        avisos++;
+        imagen->materiales.push_back(material.C_Str());
         return r;
     }
-    texturas.push_back(id);
-    r.textura = id;
-    if (canales != 4) return r;
+    r.textura = imagen->textura;
+    if (imagen->canales != 4) return r;
     aiString modo;
     float corte = CORTE_POR_OMISION;
     if (m->Get(AI_MATKEY_GLTF_ALPHAMODE, modo) == AI_SUCCESS &&
@@ -455,7 +555,7 @@ static t_material_modelo Prepara_Material(const aiScene* escena, const aiMateria
 // Nothing loaded yet.
 c_modelo::c_modelo() : lista(0), triangulos(0), avisos(0) {
     for (int i = 0; i < 3; i++)
-        caja_minimo[i] = caja_maximo[i] = 0.0f;
+        caja_minimo[i] = caja_maximo[i] = pie[i] = 0.0f;
 }
 
 // Deletes the list and the pictures carga made.
@@ -512,11 +612,38 @@ struct t_instancia {
     aiMatrix4x4 matriz;
 };
 
+// Why the options cannot be read with; "" when they can.
+static std::string Motivo_Opciones(const t_opciones_modelo& o) {
+    if (o.arriba != ARRIBA_Y && o.arriba != ARRIBA_Z) return "eje arriba desconocido";
+    if (!std::isfinite(o.escala) || !(o.escala > 0.0f)) {
+        char escala[32];
+        snprintf(escala, sizeof escala, "%g", o.escala);
+        return std::string("escala ") + escala + ": se espera un numero finito mayor que 0";
+    }
+    if (o.pie != PIE_CAJA && o.pie != PIE_ORIGEN) return "pie desconocido";
+    return "";
+}
+
+// What the options do to the file's coordinates, before every node's own transform: a Z-up
+// file turned a quarter about X (its Z to Y, its -Y, where it faces, to Z), then scaled.
+static aiMatrix4x4 Matriz_Opciones(const t_opciones_modelo& o) {
+    aiMatrix4x4 m;
+    if (o.arriba == ARRIBA_Z) m = aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+    if (o.escala != 1.0f) {
+        aiMatrix4x4 escala;
+        aiMatrix4x4::Scaling(aiVector3D(o.escala, o.escala, o.escala), escala);
+        m = escala * m;
+    }
+    return m;
+}
+
 // The meshes of the node tree, depth first, in the file's order: where parts meet at one depth
 // (twigs at their leaves), the part drawn later wins, as it would in the program that wrote it.
-// Walked with a stack of its own, so that no tree Assimp could build runs the stack out here.
-static void Recorre(const aiScene* escena, std::vector<t_instancia>& instancias) {
-    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pila = {{escena->mRootNode, aiMatrix4x4()}};
+// Every transform starts from raiz. Walked with a stack of its own, so that no tree Assimp could
+// build runs the stack out here.
+static void Recorre(const aiScene* escena, const aiMatrix4x4& raiz,
+                    std::vector<t_instancia>& instancias) {
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pila = {{escena->mRootNode, raiz}};
     while (!pila.empty()) {
         const aiNode* nodo = pila.back().first;
         const aiMatrix4x4 m = pila.back().second * nodo->mTransformation;
@@ -545,9 +672,11 @@ static bool Caras_Validas(const aiMesh* malla) {
     return true;
 }
 
-// Checks the file, reads it through the model's file system, counts and checks the scene, then
-// uploads the pictures and compiles.
-bool c_modelo::carga(const std::string& ruta) {
+// Checks the options and the file, reads it through the model's file system, counts and checks
+// the scene as the options place it, then uploads the pictures and compiles.
+bool c_modelo::carga(const std::string& ruta, const t_opciones_modelo& opciones) {
+    const std::string opciones_malas = Motivo_Opciones(opciones);
+    if (!opciones_malas.empty()) return Falla(ruta, opciones_malas);
     const int fd = Abre_Regular(ruta);
     if (fd < 0) {
         struct stat e;
@@ -584,7 +713,7 @@ bool c_modelo::carga(const std::string& ruta) {
     if (escena->mFlags & AI_SCENE_FLAGS_INCOMPLETE) return Falla(ruta, "modelo incompleto");
 
     std::vector<t_instancia> instancias;
-    if (escena->mRootNode != nullptr) Recorre(escena, instancias);
+    if (escena->mRootNode != nullptr) Recorre(escena, Matriz_Opciones(opciones), instancias);
     long long n = 0;
     bool transformada = false;
     float minimo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, maximo[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
@@ -622,11 +751,13 @@ bool c_modelo::carga(const std::string& ruta) {
                                limite + " unidades");
 
     std::vector<t_material_modelo> materiales;
+    t_imagenes_modelo imagenes;
     std::string rechazo;
     for (unsigned int k = 0; k < escena->mNumMaterials && rechazo.empty(); k++)
         materiales.push_back(
-            Prepara_Material(escena, escena->mMaterials[k], lugar, texturas, avisos, &rechazo));
+            Prepara_Material(escena, escena->mMaterials[k], lugar, imagenes, texturas, &rechazo));
     if (!rechazo.empty()) return Falla(ruta, rechazo);
+    avisos = Avisa_Imagenes(imagenes);
 
     lista = glGenLists(1);
     glNewList(lista, GL_COMPILE);
@@ -659,6 +790,11 @@ bool c_modelo::carga(const std::string& ruta) {
     triangulos = n;
     std::copy(minimo, minimo + 3, caja_minimo);
     std::copy(maximo, maximo + 3, caja_maximo);
+    // The origin stays where it was through the turn and the scale.
+    const bool en_caja = opciones.pie == PIE_CAJA;
+    pie[0] = en_caja ? 0.5f * (minimo[0] + maximo[0]) : 0.0f;
+    pie[1] = en_caja ? minimo[1] : 0.0f;
+    pie[2] = en_caja ? 0.5f * (minimo[2] + maximo[2]) : 0.0f;
     vertices.swap(puntos);
     return true;
 }

@@ -1,14 +1,18 @@
 // impostores-hornea: bakes the octahedral atlas of a model file, with no display.
 //
-// Usage: impostores-hornea MODEL -o ATLAS.png [--receta NAME] [--vistas N] [--celda PIXELS]
-//        [--centro caja|copa] [--encuadre caja|ajustado] [--perspectiva PIXELS] [--mipmaps]
-//        [--recorte] [--hemisferio|--esfera]
-// Reads the model with Assimp, draws it off screen through OSMesa under the demonstration's
+// Usage: impostores-hornea MODEL -o ATLAS.png [--arriba y|z] [--escala F] [--pie caja|origen]
+//        [--receta NAME] [--vistas N] [--celda PIXELS] [--centro caja|copa]
+//        [--encuadre caja|ajustado] [--perspectiva PIXELS] [--mipmaps] [--recorte]
+//        [--hemisferio|--esfera]
+// Reads the model with Assimp (Z up or Y up, scaled, standing on its box or its origin, as the
+// options say), draws it off screen through OSMesa under the demonstration's
 // light, bakes an atlas to a recipe (Receta_Atlas: a named one, the plain 8 by 8 views of 128
 // pixels by default, each field changed by its own option whatever the order) through the
 // octahedral library, and writes ATLAS.png and its description ATLAS.json with the recipe
 // (Archivo_Atlas). A recipe the library refuses, or one with normals (the files keep the colour
-// alone), is refused with the usage line. On a terminal it shows the
+// alone), is refused with the usage line, and so is an atlas name that is not a .png; a folder
+// for the atlas that is missing or not writable is reported before the model is read. On a
+// terminal it shows the
 // cells baked of all and the time left; otherwise it prints only warnings and failures.
 // Exit status: 0 when both files were written whole and the atlas loader takes the description,
 // 1 when the model, the bake or the writing failed, 2 for a wrong command line. Both files are
@@ -66,16 +70,22 @@ static const char* const EXTENSION_DESCRIPCION = ".json";
 struct t_opciones {
     std::string modelo;
     std::string atlas; // ATLAS.png
+    t_opciones_modelo lectura;
     t_receta_atlas receta;
     bool esfera = false;
 };
 
+// The names of the model's up axes and feet on the command line and in the description.
+static const char* const NOMBRES_ARRIBA[] = {"y", "z"};
+static const char* const NOMBRES_PIE[] = {"caja", "origen"};
+
 // The usage line, after the reason, on standard error.
 static int Uso(const std::string& motivo) {
     fprintf(stderr,
-            "%s: %s\nuso: %s MODELO -o ATLAS.png [--receta NOMBRE] [--vistas N] "
-            "[--celda PIXELES] [--centro caja|copa] [--encuadre caja|ajustado] "
-            "[--perspectiva PIXELES] [--mipmaps] [--recorte] [--hemisferio|--esfera]\n",
+            "%s: %s\nuso: %s MODELO -o ATLAS.png [--arriba y|z] [--escala F] [--pie caja|origen] "
+            "[--receta NOMBRE] [--vistas N] [--celda PIXELES] [--centro caja|copa] "
+            "[--encuadre caja|ajustado] [--perspectiva PIXELES] [--mipmaps] [--recorte] "
+            "[--hemisferio|--esfera]\n",
             PROGRAMA, motivo.c_str(), PROGRAMA);
     return SALIDA_USO;
 }
@@ -90,8 +100,8 @@ static std::string Nombres_Recetas() {
 
 // The options that take a value.
 static bool Con_Valor(const std::string& a) {
-    for (const char* o :
-         {"-o", "--receta", "--vistas", "--celda", "--centro", "--encuadre", "--perspectiva"})
+    for (const char* o : {"-o", "--arriba", "--escala", "--pie", "--receta", "--vistas", "--celda",
+                          "--centro", "--encuadre", "--perspectiva"})
         if (a == o) return true;
     return false;
 }
@@ -103,6 +113,17 @@ static bool Entero(const char* texto, int minimo, int maximo, int& valor) {
     const long v = std::strtol(texto, &fin, 10);
     if (errno != 0 || fin == texto || *fin != '\0' || v < minimo || v > maximo) return false;
     valor = static_cast<int>(v);
+    return true;
+}
+
+// A whole decimal number, finite and above 0.
+static bool Positivo(const char* texto, float& valor) {
+    char* fin = nullptr;
+    errno = 0;
+    const float v = std::strtof(texto, &fin);
+    if (errno != 0 || fin == texto || *fin != '\0' || !std::isfinite(v) || !(v > 0.0f))
+        return false;
+    valor = v;
     return true;
 }
 
@@ -133,7 +154,7 @@ static bool Uno_De(const char* texto, const char* falso, const char* cierto, boo
 // Whether the name ends in .png, letter case aside.
 static bool Termina_En_PNG(const std::string& ruta) {
     const size_t n = std::strlen(EXTENSION_ATLAS);
-    if (ruta.size() <= n) return false;
+    if (ruta.size() < n) return false;
     for (size_t i = 0; i < n; i++)
         if (std::tolower(static_cast<unsigned char>(ruta[ruta.size() - n + i])) !=
             EXTENSION_ATLAS[i])
@@ -152,6 +173,31 @@ static std::string Nombre(const std::string& ruta) {
     return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
 }
 
+// The folder a path is in.
+static std::string Carpeta(const std::string& ruta) {
+    const size_t barra = ruta.rfind('/');
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? "/" : ruta.substr(0, barra);
+}
+
+// Why the atlas cannot be written where it is named, tried by making and removing a temporary
+// folder there as the write will: "" when it can.
+static std::string Motivo_Carpeta(const std::string& atlas) {
+    const std::string carpeta = Carpeta(atlas);
+    struct stat e;
+    if (stat(carpeta.c_str(), &e) != 0)
+        return "la carpeta " + carpeta + " del atlas " +
+               (errno == ENOENT ? "no existe"
+                                : std::string("no se puede ver: ") + std::strerror(errno));
+    if (!S_ISDIR(e.st_mode)) return carpeta + ", donde iria el atlas, no es una carpeta";
+    std::string prueba = carpeta + "/.impostores-hornea-XXXXXX";
+    if (mkdtemp(&prueba[0]) == nullptr)
+        return "no se puede escribir en la carpeta " + carpeta +
+               " del atlas: " + std::strerror(errno);
+    rmdir(prueba.c_str());
+    return "";
+}
+
 // Fills o from the arguments; SALIDA_BIEN, or the status to exit with after the message.
 static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
     const int receta = Lee_Receta(argc, argv, o.receta);
@@ -163,6 +209,19 @@ static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
         bool si = false;
         if (a == "-o") {
             o.atlas = argv[++k];
+        } else if (a == "--arriba") {
+            if (!Uno_De(argv[++k], NOMBRES_ARRIBA[0], NOMBRES_ARRIBA[1], si))
+                return Uso(std::string("--arriba ") + argv[k] + ": se espera y o z");
+            o.lectura.arriba = si ? ARRIBA_Z : ARRIBA_Y;
+        } else if (a == "--escala") {
+            if (!Positivo(argv[++k], o.lectura.escala))
+                return Uso(std::string("--escala ") + argv[k] +
+                           ": se espera un numero mayor que 0 (unidades del atlas por unidad "
+                           "del modelo)");
+        } else if (a == "--pie") {
+            if (!Uno_De(argv[++k], NOMBRES_PIE[0], NOMBRES_PIE[1], si))
+                return Uso(std::string("--pie ") + argv[k] + ": se espera caja u origen");
+            o.lectura.pie = si ? PIE_ORIGEN : PIE_CAJA;
         } else if (a == "--receta") {
             ++k;
         } else if (a == "--vistas") {
@@ -202,13 +261,16 @@ static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
         } else if (o.modelo.empty()) {
             o.modelo = a;
         } else {
-            return Uso("un solo modelo, sobra " + a);
+            return Uso("un solo modelo, sobra " + a +
+                       (Termina_En_PNG(a) ? " (el atlas se nombra con -o)" : ""));
         }
     }
     if (o.modelo.empty()) return Uso("falta el modelo");
     if (o.atlas.empty()) return Uso("falta -o ATLAS.png");
     if (!Termina_En_PNG(o.atlas))
         return Uso("-o " + o.atlas + ": el atlas se escribe en PNG, su nombre acaba en .png");
+    if (Nombre(o.atlas).size() == std::strlen(EXTENSION_ATLAS))
+        return Uso("-o " + o.atlas + ": falta el nombre del atlas antes de .png");
     const std::string descripcion = Nombre(Descripcion(o.atlas));
     if (descripcion.size() > NAME_MAX)
         return Uso("-o " + o.atlas + ": el nombre de su descripcion, " + descripcion +
@@ -338,9 +400,7 @@ static void Retiene_Senales(bool bloquea) {
 // Makes the folder of a unique name beside ruta (mode 0700, so that nobody else can place a name
 // in it) and names the temporaries in it; false, with one line, when it cannot.
 static bool Prepara_Temporales(const std::string& ruta) {
-    const size_t barra = ruta.rfind('/');
-    const std::string carpeta = barra == std::string::npos ? "." : ruta.substr(0, barra);
-    const std::string plantilla = carpeta + "/.impostores-hornea-XXXXXX";
+    const std::string plantilla = Carpeta(ruta) + "/.impostores-hornea-XXXXXX";
     if (plantilla.size() >= sizeof carpeta_temporal) {
         fprintf(stderr, "%s: la carpeta de %s tiene un nombre demasiado largo\n", PROGRAMA,
                 ruta.c_str());
@@ -401,9 +461,11 @@ static bool Renombra_Par(const std::string& atlas, const std::string& descripcio
     return true;
 }
 
-// Writes the picture and the description under temporary names, checks the description as the
+// Writes the picture and the description (with how the model was read and where it stands)
+// under temporary names, checks the description as the
 // loader would read it, then renames both into place; a failure leaves an earlier pair whole.
-static bool Escribe_Atlas(const t_opciones& o, const c_atlas_octaedrico& atlas) {
+static bool Escribe_Atlas(const t_opciones& o, const c_modelo& modelo,
+                          const c_atlas_octaedrico& atlas) {
     const std::string descripcion = Descripcion(o.atlas);
     t_descripcion_atlas d;
     d.version = VERSION_ATLAS_OCTAEDRICO;
@@ -417,6 +479,11 @@ static bool Escribe_Atlas(const t_opciones& o, const c_atlas_octaedrico& atlas) 
     d.origen_sha256 = Sha256(o.modelo);
     d.con_receta = true;
     d.receta = atlas.receta();
+    d.con_lectura = true;
+    d.lectura_arriba = NOMBRES_ARRIBA[o.lectura.arriba == ARRIBA_Z];
+    d.lectura_escala = o.lectura.escala;
+    d.lectura_pie = NOMBRES_PIE[o.lectura.pie == PIE_ORIGEN];
+    std::copy(modelo.pie, modelo.pie + 3, d.pie);
     if (d.origen_sha256.empty()) {
         fprintf(stderr, "%s: no se pudo leer %s para su resumen\n", PROGRAMA, o.modelo.c_str());
         return false;
@@ -465,6 +532,11 @@ int main(int argc, char* argv[]) {
                     PROGRAMA, nombre.c_str());
             return SALIDA_FALLA;
         }
+    const std::string carpeta = Motivo_Carpeta(o.atlas);
+    if (!carpeta.empty()) {
+        fprintf(stderr, "%s: %s\n", PROGRAMA, carpeta.c_str());
+        return SALIDA_FALLA;
+    }
 
     c_contexto_osmesa contexto;
     if (!contexto.activa(ANCHO_VENTANA_HORNEADO, ALTO_VENTANA_HORNEADO)) return SALIDA_FALLA;
@@ -474,7 +546,7 @@ int main(int argc, char* argv[]) {
     if (!motivo.empty()) return Uso(motivo);
 
     c_modelo modelo;
-    if (!modelo.carga(o.modelo)) return SALIDA_FALLA;
+    if (!modelo.carga(o.modelo, o.lectura)) return SALIDA_FALLA;
 
     c_luz luz;
     Prepara_Luz_Horneado(luz);
@@ -493,5 +565,5 @@ int main(int argc, char* argv[]) {
         fprintf(stderr, "%s: no se pudo hornear el atlas de %s\n", PROGRAMA, o.modelo.c_str());
         return SALIDA_FALLA;
     }
-    return Escribe_Atlas(o, atlas) ? SALIDA_BIEN : SALIDA_FALLA;
+    return Escribe_Atlas(o, modelo, atlas) ? SALIDA_BIEN : SALIDA_FALLA;
 }
