@@ -180,24 +180,6 @@ static std::string Carpeta(const std::string& ruta) {
     return barra == 0 ? "/" : ruta.substr(0, barra);
 }
 
-// Why the atlas cannot be written where it is named, tried by making and removing a temporary
-// folder there as the write will: "" when it can.
-static std::string Motivo_Carpeta(const std::string& atlas) {
-    const std::string carpeta = Carpeta(atlas);
-    struct stat e;
-    if (stat(carpeta.c_str(), &e) != 0)
-        return "la carpeta " + carpeta + " del atlas " +
-               (errno == ENOENT ? "no existe"
-                                : std::string("no se puede ver: ") + std::strerror(errno));
-    if (!S_ISDIR(e.st_mode)) return carpeta + ", donde iria el atlas, no es una carpeta";
-    std::string prueba = carpeta + "/.impostores-hornea-XXXXXX";
-    if (mkdtemp(&prueba[0]) == nullptr)
-        return "no se puede escribir en la carpeta " + carpeta +
-               " del atlas: " + std::strerror(errno);
-    rmdir(prueba.c_str());
-    return "";
-}
-
 // Fills o from the arguments; SALIDA_BIEN, or the status to exit with after the message.
 static int Lee_Opciones(int argc, char* argv[], t_opciones& o) {
     const int receta = Lee_Receta(argc, argv, o.receta);
@@ -395,6 +377,36 @@ static void Retiene_Senales(bool bloquea) {
     sigaddset(&senales, SIGINT);
     sigaddset(&senales, SIGTERM);
     sigprocmask(bloquea ? SIG_BLOCK : SIG_UNBLOCK, &senales, nullptr);
+}
+
+// Why the atlas cannot be written where it is named: "" when it can. Tried by making a file of
+// no name there, which nothing else sees and which goes with the process; where the file system
+// has no such files, by making and removing a folder, with SIGINT and SIGTERM held back so that
+// neither can leave it behind.
+static std::string Motivo_Carpeta(const std::string& atlas) {
+    const std::string carpeta = Carpeta(atlas);
+    struct stat e;
+    if (stat(carpeta.c_str(), &e) != 0)
+        return "la carpeta " + carpeta + " del atlas " +
+               (errno == ENOENT ? "no existe"
+                                : std::string("no se puede ver: ") + std::strerror(errno));
+    if (!S_ISDIR(e.st_mode)) return carpeta + ", donde iria el atlas, no es una carpeta";
+    const int fd = open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int error = errno;
+    if (fd >= 0) {
+        close(fd);
+        return "";
+    }
+    if (error == EOPNOTSUPP || error == EISDIR) {
+        std::string prueba = carpeta + "/.impostores-hornea-XXXXXX";
+        Retiene_Senales(true);
+        const bool hecha = mkdtemp(&prueba[0]) != nullptr;
+        error = errno;
+        if (hecha) rmdir(prueba.c_str());
+        Retiene_Senales(false);
+        if (hecha) return "";
+    }
+    return "no se puede escribir en la carpeta " + carpeta + " del atlas: " + std::strerror(error);
 }
 
 // Makes the folder of a unique name beside ruta (mode 0700, so that nobody else can place a name
