@@ -567,3 +567,59 @@ TEST(Mensajes, SayWhatIsWrongBeforeAnyWork) {
         EXPECT_EQ(antes, despues) << c.nombre << ": the folder changed";
     }
 }
+
+//----------------------------------------------------------------------------------------------
+// How the description records the reading
+//----------------------------------------------------------------------------------------------
+
+struct t_caso_descripcion {
+    const char* nombre;
+    const char* extra;   // the reading's fields in "origen"; "" for none and no foot
+    const char* pie;     // the foot
+    const char* mensaje; // in the refusal; nullptr when it loads
+};
+
+// A description without the reading (as written before) loads as a model read as it is; one with
+// it gives it back; a foot or reading out of range is refused in one line naming the field.
+TEST(Descripcion, ReadingIsRecordedAndChecked) {
+    const std::string d = Directorio_Temporal();
+    const std::string base = R"({"version": 1, "celdas_por_lado": 2, "lado_celda": 64,
+        "proyeccion": "hemioctaedrica", "centro": [0, 0, 0], "radio": 1, "arriba": [0, 1, 0],
+        "imagen": "atlas.png")";
+    const std::string origen = R"(, "origen": {"archivo": "m.obj", )";
+    // clang-format off
+    const t_caso_descripcion casos[] = {
+        {"written before",   "",                                                 "",           nullptr},
+        {"Z up, cm, origin", R"("arriba": "z", "escala": 0.01, "pie": "origen"})", "[1, -2, 3]", nullptr},
+        {"foot of two",      R"("arriba": "z", "escala": 1, "pie": "caja"})",      "[0, 0]",     "\"pie\" no son tres numeros"},
+        {"axis x",           R"("arriba": "x", "escala": 1, "pie": "caja"})",      "[1, -2, 3]", "\"arriba\" falta o no es"},
+        {"no axis",          R"("escala": 1, "pie": "caja"})",                     "[1, -2, 3]", "\"arriba\" falta o no es"},
+        {"scale 0",          R"("arriba": "y", "escala": 0, "pie": "caja"})",      "[1, -2, 3]", "\"escala\" falta o no es un numero positivo"},
+        {"scale as text",    R"("arriba": "y", "escala": "2", "pie": "caja"})",    "[1, -2, 3]", "\"escala\" falta o no es un numero positivo"},
+        {"foot not a name",  R"("arriba": "y", "escala": 1, "pie": "centro"})",    "[1, -2, 3]", "\"pie\" falta o no es \"caja\" ni \"origen\""},
+    };
+    // clang-format on
+    for (const t_caso_descripcion& c : casos) {
+        const std::string ruta = d + "/atlas.json";
+        const std::string extra = *c.extra == '\0' ? "" : origen + c.extra + ", \"pie\": " + c.pie;
+        Escribe_Texto(ruta, base + extra + "}");
+        t_descripcion_atlas leida;
+        c_error_estandar error;
+        const bool leido = Lee_Descripcion_Atlas(ruta.c_str(), leida);
+        const std::string texto = error.texto();
+        if (c.mensaje != nullptr) {
+            EXPECT_FALSE(leido) << c.nombre;
+            EXPECT_NE(texto.find(c.mensaje), std::string::npos) << c.nombre << ": " << texto;
+            EXPECT_EQ(Lineas(texto), 1) << c.nombre << ": " << texto;
+            continue;
+        }
+        ASSERT_TRUE(leido) << c.nombre << ": " << texto;
+        const bool con = *c.extra != '\0';
+        EXPECT_EQ(leida.con_lectura, con) << c.nombre;
+        EXPECT_EQ(leida.lectura_arriba, con ? "z" : "y") << c.nombre;
+        EXPECT_EQ(leida.lectura_escala, con ? 0.01f : 1.0f) << c.nombre;
+        EXPECT_EQ(leida.lectura_pie, con ? "origen" : "caja") << c.nombre;
+        const float pie[3] = {1, -2, 3}, cero[3] = {0, 0, 0};
+        EXPECT_TRUE(Cerca_Vector("foot", con ? pie : cero, leida.pie, 3)) << c.nombre;
+    }
+}
