@@ -4,16 +4,16 @@
 //        [--receta NAME] [--vistas N] [--celda PIXELS] [--centro caja|copa]
 //        [--encuadre caja|ajustado] [--perspectiva PIXELS] [--mipmaps] [--recorte]
 //        [--hemisferio|--esfera]
-// Reads the model with Assimp (Z up or Y up, scaled, standing on its box or its origin, as the
-// options say), draws it off screen through OSMesa under the demonstration's
-// light, bakes an atlas to a recipe (Receta_Atlas: a named one, the plain 8 by 8 views of 128
-// pixels by default, each field changed by its own option whatever the order) through the
-// octahedral library, and writes ATLAS.png and its description ATLAS.json with the recipe
+// Reads the model with Assimp (Y up or Z up, scaled, standing on its box or its origin, as the
+// options say), draws it off screen through OSMesa under the demonstration's light, bakes an
+// atlas to a recipe (Receta_Atlas: a named one, the plain 8 by 8 views of 128 pixels by default,
+// each field changed by its own option whatever the order) through the octahedral library, and
+// writes ATLAS.png and its description ATLAS.json with the recipe and how the model was read
 // (Archivo_Atlas). A recipe the library refuses, or one with normals (the files keep the colour
 // alone), is refused with the usage line, and so is an atlas name that is not a .png; a folder
 // for the atlas that is missing or not writable is reported before the model is read. On a
-// terminal it shows the
-// cells baked of all and the time left; otherwise it prints only warnings and failures.
+// terminal it shows the cells baked of all and the time left; otherwise it prints only warnings
+// and failures.
 // Exit status: 0 when both files were written whole and the atlas loader takes the description,
 // 1 when the model, the bake or the writing failed, 2 for a wrong command line. Both files are
 // written in a folder of a unique name made beside the atlas, then renamed into place as a pair:
@@ -116,7 +116,7 @@ static bool Entero(const char* texto, int minimo, int maximo, int& valor) {
     return true;
 }
 
-// A whole decimal number, finite and above 0.
+// A decimal number, finite and above 0, as a float.
 static bool Positivo(const char* texto, float& valor) {
     char* fin = nullptr;
     errno = 0;
@@ -474,8 +474,8 @@ static bool Renombra_Par(const std::string& atlas, const std::string& descripcio
 }
 
 // Writes the picture and the description (with how the model was read and where it stands)
-// under temporary names, checks the description as the
-// loader would read it, then renames both into place; a failure leaves an earlier pair whole.
+// under temporary names, checks the description as the loader would read it, then renames both
+// into place; a failure leaves an earlier pair whole.
 static bool Escribe_Atlas(const t_opciones& o, const c_modelo& modelo,
                           const c_atlas_octaedrico& atlas) {
     const std::string descripcion = Descripcion(o.atlas);
