@@ -2,11 +2,13 @@
 #include "Parte_Modelo.h"
 
 #include "Captura_Laboratorio.h"
+#include "Escritura_Imagenes.h"
 #include "Modelo.h"
 #include "Octaedrico.h"
 #include "Ordenes_Laboratorio.h"
 #include "Parte_Vistas.h"
 #include "Receta_Atlas.h"
+#include "SDL_con_OpenGL.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_opengl.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 //----------------------------------------------------------------------------------------------
@@ -33,6 +36,17 @@ static const int PASO_AZIMUT = 4;
 
 // The recipe the forest draws, by its nearest cell; every other one is drawn blended.
 static const char* const RECETA_CERCANA = "bosque";
+
+// With this variable set to 1, a short run for the tests: the forest's recipe and the smallest
+// blended one only.
+static const char* const VARIABLE_CORTO = "LABORATORIO_MODELO_CORTO";
+static const char* const RECETAS_CORTO[] = {"O8", RECETA_CERCANA};
+
+// The views laid in strips, one a height (truth first, then each recipe): a little above the
+// horizon, from the front. A panel is the square about the window's centre half as wide again as
+// the tree, its pixels enlarged to about LADO_PANEL, so that a small tree's pixels can be seen.
+static const float ELEVACION_TIRA = 15.0f, AZIMUT_TIRA = 0.0f;
+static const int LADO_PANEL = 256, HUECO_TIRA = 4;
 
 //----------------------------------------------------------------------------------------------
 // The model's rows
@@ -86,6 +100,15 @@ static void Altura_Vertices(const std::vector<float>& vertices, float& bajo, flo
     }
 }
 
+// Whether the run measures the recipe: every one, or on a short run those of RECETAS_CORTO.
+static bool Medida(const char* receta) {
+    const char* corto = getenv(VARIABLE_CORTO);
+    if (corto == nullptr || std::string(corto) != "1") return true;
+    for (const char* r : RECETAS_CORTO)
+        if (std::string(r) == receta) return true;
+    return false;
+}
+
 // Bakes each named colour recipe from the model into a row of its own, after the truth's; a
 // recipe that cannot be baked says so on its line and is left out.
 static std::vector<t_tecnica> Filas_Modelo(t_laboratorio& lab, const c_modelo& modelo,
@@ -105,7 +128,7 @@ static std::vector<t_tecnica> Filas_Modelo(t_laboratorio& lab, const c_modelo& m
     origen.num_vertices = static_cast<int>(modelo.vertices.size() / 3);
     for (int r = 0; r < NUMERO_RECETAS_ATLAS; r++) {
         const t_receta_nombrada& receta = RECETAS_ATLAS[r];
-        if (receta.receta.con_normales) continue;
+        if (receta.receta.con_normales || !Medida(receta.nombre)) continue;
         std::unique_ptr<t_fila_modelo> f(new t_fila_modelo);
         f->colocacion = &colocacion;
         f->atlas.reset(new c_atlas_octaedrico(receta.receta));
@@ -128,6 +151,32 @@ static std::vector<t_tecnica> Filas_Modelo(t_laboratorio& lab, const c_modelo& m
 //----------------------------------------------------------------------------------------------
 // Views and files
 //----------------------------------------------------------------------------------------------
+
+// A capture's square about the window's centre, side half as much again as alto, over the
+// background, each pixel drawn as a block of as many as bring it near LADO_PANEL; top row first.
+static t_imagen Panel_Modelo(const std::vector<unsigned char>& rgba, float alto) {
+    const int lado = std::min(ALTO_VENTANA, static_cast<int>(std::ceil(1.5f * alto)));
+    const int zum = std::max(1, LADO_PANEL / lado);
+    const int x0 = (ANCHO_VENTANA - lado) / 2, y0 = (ALTO_VENTANA - lado) / 2;
+    t_imagen p(lado * zum, lado * zum, 3);
+    for (int y = 0; y < p.alto; y++) {
+        for (int x = 0; x < p.ancho; x++) {
+            // Captures keep the bottom row first.
+            const int fy = y0 + lado - 1 - y / zum, fx = x0 + x / zum;
+            const unsigned char* q = &rgba[(static_cast<size_t>(fy) * ANCHO_VENTANA + fx) * 4];
+            const float a = q[3] / 255.0f;
+            for (int c = 0; c < 3; c++)
+                p.en(x, y)[c] = static_cast<unsigned char>(
+                    q[c] * a + 255.0f * FONDO_LABORATORIO[c] * (1.0f - a) + 0.5f);
+        }
+    }
+    return p;
+}
+
+// Whether the view is one whose pictures go into a strip.
+static bool Es_Tira(const t_vista& v) {
+    return v.elevacion == ELEVACION_TIRA && v.azimut == AZIMUT_TIRA;
+}
 
 // The orbit at each height on screen, every elevation, every PASO_AZIMUT-th azimuth.
 static std::vector<t_vista> Vistas_Modelo(const c_modelo& modelo, float escala) {
@@ -214,11 +263,18 @@ void Mide_Modelo(t_laboratorio& lab, const c_modelo& modelo, const std::string& 
         const t_vista& v = vistas[i];
         SDL_PumpEvents();
         Fotografia(lab, tecnicas, v, fotos);
-        for (size_t k = 1; k < tecnicas.size(); k++) {
+        std::vector<t_imagen> paneles;
+        for (size_t k = 0; k < tecnicas.size(); k++) {
+            if (Es_Tira(v)) paneles.push_back(Panel_Modelo(fotos.fotos[k], v.alto_pantalla));
+            if (k == 0) continue;
             const t_medidas_fila m = Mide_Fila(lab, tecnicas, v, fotos, k);
             Escribe_Linea(f, v, tecnicas[k].nombre, fotos, m);
             muestras[k].push_back({v.alto_pantalla, v.elevacion, m.fina.iou});
         }
+        if (Es_Tira(v))
+            Escribe_Entera(dir + "/imagenes/modelo_" +
+                               std::to_string(static_cast<int>(v.alto_pantalla)) + ".png",
+                           Tira(paneles, HUECO_TIRA));
         if ((i + 1) % 20 == 0) fprintf(stderr, "%zu / %zu views\n", i + 1, vistas.size());
     }
     Cierra_Informe(f, ruta_medidas);

@@ -17,6 +17,9 @@
 // one line per recipe: the recipe, the model's file name, its height in its own units (the
 // vertices'), the worst elevation's mean supersampled coverage at each height, and the heights in
 // pixels from which on it reaches 0.90 and 0.95 at every elevation ("none" when it never does).
+// Under imagenes/, modelo_H.png for each height H: the truth and every recipe side by side, seen
+// from the front a little above the horizon, enlarged where the tree is small. With
+// LABORATORIO_MODELO_CORTO=1 in the environment, a short run of two recipes (O8 and bosque).
 //
 // Needs: the laboratory (its light and look), its views, captures and measures, the octahedral
 // library; a current context.
