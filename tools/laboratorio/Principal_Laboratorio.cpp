@@ -19,8 +19,9 @@
 // circling light and its cost alone; with --bosque the forest alone, and with
 // LABORATORIO_BOSQUE_CORTO=1 in the environment on a small forest and a few frames; with --modelo
 // FILE a user's model file alone against the octahedral library's named recipes (Parte_Modelo:
-// medidas_modelo.tsv and cambio.tsv, the model's switch table), a file that cannot be read ending
-// the run with its one line and status 1. A bad command line or folder is refused before any work
+// medidas_modelo.tsv, cambio.tsv, the model's switch table, and the strips imagenes/modelo_H.png;
+// with LABORATORIO_MODELO_CORTO=1 two recipes only), a file that cannot be read ending the run
+// with its one line and status 1. A bad command line or folder is refused before any work
 // with status 2; SIGINT and SIGTERM stop the run at once, leaving every file it wrote whole; a file
 // that cannot be written ends the run with status 1 (Ordenes_Laboratorio).
 #include "Bosque_Laboratorio.h"
