@@ -175,6 +175,8 @@ TEST_F(Laboratorio_Modelo, SwitchTableAgreesWithTheMeasuresAndTheForestReadsIt) 
 TEST(Laboratorio_Modelo_Rechazos, BadCommandLineOrModelGiveOneLineAndTheirStatus) {
     const std::string dir = Copia_Directorio_Ejecucion();
     std::ofstream(dir + "/no_modelo.obj") << "esto no es un modelo\n";
+    // One triangle lying on the ground: no height to choose a view's distance by.
+    std::ofstream(dir + "/plano.obj") << "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n";
     struct t_caso {
         const char* nombre;
         std::vector<std::string> argumentos;
@@ -186,6 +188,7 @@ TEST(Laboratorio_Modelo_Rechazos, BadCommandLineOrModelGiveOneLineAndTheirStatus
         {"an empty file name", {"salida", "--modelo", ""}, 2, "--modelo ARCHIVO"},
         {"a missing file", {"salida", "--modelo", "no_esta.obj"}, 1, "no_esta.obj"},
         {"not a model", {"salida", "--modelo", "no_modelo.obj"}, 1, "no_modelo.obj"},
+        {"a flat model", {"salida", "--modelo", "plano.obj"}, 1, "no tiene altura"},
     };
     for (const t_caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -240,6 +240,16 @@ static void Escribe_Cambio(const std::vector<t_tecnica>& tecnicas,
     Cierra_Informe(f, ruta);
 }
 
+// A height the drawing's scale can be found from.
+bool Comprueba_Modelo(const c_modelo& modelo, const std::string& ruta) {
+    float bajo, alto;
+    Altura_Vertices(modelo.vertices, bajo, alto);
+    if (alto > bajo && std::isfinite(ALTURA_DIBUJO / (alto - bajo))) return true;
+    fprintf(stderr, "laboratorio: %s no tiene altura que medir (sus vertices no se alzan en y)\n",
+            ruta.c_str());
+    return false;
+}
+
 // Every view against every row: medidas_modelo.tsv, then the switch table.
 void Mide_Modelo(t_laboratorio& lab, const c_modelo& modelo, const std::string& ruta,
                  const std::string& dir) {

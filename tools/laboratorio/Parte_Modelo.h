@@ -32,6 +32,10 @@
 
 class c_modelo;
 
+// Whether the model read from ruta can be measured: it must stand some height (its vertices'),
+// which every view is chosen by; false, with one line on standard error, for a flat one.
+bool Comprueba_Modelo(const c_modelo& modelo, const std::string& ruta);
+
 // Measures the model read from ruta (loaded in the current context) and writes the two files into
 // dir; a file that cannot be written ends the run (Ordenes_Laboratorio).
 void Mide_Modelo(t_laboratorio& lab, const c_modelo& modelo, const std::string& ruta,

@@ -161,7 +161,8 @@ int main(int argc, char* argv[]) {
     c_sdl_con_opengl* sdl = new c_sdl_con_opengl;
     // Read before any work, so that a bad file costs nothing; it says why on its one line.
     c_modelo* modelo = opcion.con_modelo ? new c_modelo : nullptr;
-    if (modelo && !modelo->carga(ordenes.archivo)) {
+    if (modelo &&
+        (!modelo->carga(ordenes.archivo) || !Comprueba_Modelo(*modelo, ordenes.archivo))) {
         delete modelo;
         delete sdl;
         return 1;
