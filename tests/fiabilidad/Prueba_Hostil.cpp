@@ -758,7 +758,8 @@ TEST(Hostil, NoDisplayToBeHadFailsAsAVideoModeNotGot) {
 
 static const char* const LABORATORIO = "laboratorio";
 #define USO_LABORATORIO                                                                            \
-    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz | --bosque]\n"
+    "uso: laboratorio DIRECTORIO [--rapido | --coste | --vistas | --luz | --bosque | --modelo "    \
+    "ARCHIVO]\n"
 
 // A command line the laboratory refuses before any work.
 struct t_caso_ordenes {

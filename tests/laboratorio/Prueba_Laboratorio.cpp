@@ -152,8 +152,8 @@ TEST_F(Laboratorio, SupersampledDrawingCoversTheShareOfEachPixelAcrossTiles) {
     glOrtho(0.0, ANCHO_VENTANA, 0.0, ALTO_VENTANA, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     t_imagen_fina fina;
-    Captura_Fina_Dibujo(Dibuja_Rectangulo, nullptr, 4, 0, 0, ANCHO_VENTANA / 2, ALTO_VENTANA / 2,
-                        fina);
+    Captura_Fina_Dibujo(Dibuja_Rectangulo, nullptr, 4, true, 0, 0, ANCHO_VENTANA / 2,
+                        ALTO_VENTANA / 2, fina);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -180,6 +180,88 @@ TEST_F(Laboratorio, SupersampledDrawingCoversTheShareOfEachPixelAcrossTiles) {
     for (float c : fina.cobertura)
         suma += c;
     EXPECT_NEAR(9.75 * 4.75, suma, 1e-4);
+}
+
+// A texture of 64 by 64 texels whose mipmap levels each hold one colour of NIVELES, nearest
+// level and texel, and a square 16 pixels a side that shows it whole: the screen reads level 2.
+static const int LADO_NIVELES = 64;
+static const unsigned char NIVELES[7][3] = {{255, 0, 0},    {0, 255, 0},   {0, 0, 255},
+                                            {255, 255, 0},  {0, 255, 255}, {255, 0, 255},
+                                            {255, 255, 255}};
+static const float X_NIVELES = 200.0f, Y_NIVELES = 100.0f, LADO_CUADRO_NIVELES = 16.0f;
+
+// The square with the texture bound to unit 0, unlit, replacing the colour.
+static void Dibuja_Niveles(void* datos) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, *static_cast<GLuint*>(datos));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(X_NIVELES, Y_NIVELES);
+    glTexCoord2f(1, 0), glVertex2f(X_NIVELES + LADO_CUADRO_NIVELES, Y_NIVELES);
+    glTexCoord2f(1, 1),
+        glVertex2f(X_NIVELES + LADO_CUADRO_NIVELES, Y_NIVELES + LADO_CUADRO_NIVELES);
+    glTexCoord2f(0, 1), glVertex2f(X_NIVELES, Y_NIVELES + LADO_CUADRO_NIVELES);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+}
+
+TEST_F(Laboratorio, SupersampledDrawingReadsTexturesAtTheScreensLevel) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    for (int nivel = 0, lado = LADO_NIVELES; lado >= 1; nivel++, lado /= 2) {
+        std::vector<unsigned char> texeles;
+        for (int t = 0; t < lado * lado; t++)
+            texeles.insert(texeles.end(), NIVELES[nivel], NIVELES[nivel] + 3);
+        glTexImage2D(GL_TEXTURE_2D, nivel, GL_RGB, lado, lado, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     texeles.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, ANCHO_VENTANA, 0.0, ALTO_VENTANA, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    // Screen level, at either factor, or the level k times finer: 64 texels over 16 k samples.
+    struct t_caso {
+        int k;
+        bool nivel_pantalla;
+        int nivel;
+    };
+    const t_caso casos[] = {{4, true, 2}, {8, true, 2}, {4, false, 0}, {2, false, 1}};
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << "k " << c.k << (c.nivel_pantalla ? ", screen" : ""));
+        t_imagen_fina fina;
+        Captura_Fina_Dibujo(Dibuja_Niveles, &id, c.k, c.nivel_pantalla, 0, 0, ANCHO_VENTANA,
+                            ALTO_VENTANA, fina);
+        const size_t p = static_cast<size_t>(Y_NIVELES + 8) * fina.ancho + X_NIVELES + 8;
+        float esperado[3];
+        for (int e = 0; e < 3; e++)
+            esperado[e] = NIVELES[c.nivel][e] / 255.0f;
+        EXPECT_TRUE(Cerca_Vector("colour of the level", esperado, &fina.color[3 * p], 3, 1e-3f));
+        // The bias is the capture's alone: every unit is back at 0.
+        GLint unidades = 1;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
+        for (int u = 0; u < unidades; u++) {
+            glActiveTexture(GL_TEXTURE0 + u);
+            GLfloat sesgo = -1.0f;
+            glGetTexEnvfv(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, &sesgo);
+            EXPECT_EQ(0.0f, sesgo) << "unit " << u;
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glDeleteTextures(1, &id);
 }
 
 // A row another module adds: draws nothing.

@@ -278,6 +278,35 @@ TEST(Medidas, CoveredPixelsHeightAndRectangleOfAPicture) {
     EXPECT_EQ(3, y1);
 }
 
+TEST(Medidas, SwitchTableTakesTheWorstElevationsMeanAndTheHeightFromWhichOnItHolds) {
+    // At 32 pixels: elevation 0 averages 0.9 and 0.8 (0.85), elevation 45 is 0.95 with a view
+    // not measured (-1) left out; at 64 one elevation, 0.7.
+    const std::vector<t_muestra_cambio> muestras = {
+        {32, 0, 0.9f}, {32, 0, 0.8f}, {32, 45, 0.95f}, {32, 45, -1.0f}, {64, 0, 0.7f}};
+    EXPECT_NEAR(0.85f, Peor_Elevacion(muestras, 32), 1e-6f) << "worst elevation at 32 px";
+    EXPECT_NEAR(0.7f, Peor_Elevacion(muestras, 64), 1e-6f) << "the only elevation at 64 px";
+    EXPECT_TRUE(std::isnan(Peor_Elevacion(muestras, 128))) << "nothing measured at 128 px";
+
+    const std::vector<float> altos = {260, 128, 64, 32};
+    struct t_caso {
+        const char* nombre;
+        std::vector<float> cobertura; // at 260, 128, 64 and 32 pixels
+        float umbral, desde;
+    };
+    const t_caso casos[] = {
+        {"reached everywhere", {0.96f, 0.95f, 0.97f, 0.99f}, 0.95f, 260},
+        {"reached from 64 px on", {0.80f, 0.89f, 0.90f, 0.93f}, 0.90f, 64},
+        {"reached at 128 px but lost farther", {0.85f, 0.92f, 0.88f, 0.91f}, 0.90f, 32},
+        {"lost at the farthest", {0.95f, 0.95f, 0.95f, 0.80f}, 0.90f, 0},
+        {"never", {0.5f, 0.6f, 0.7f, 0.8f}, 0.90f, 0},
+        {"not measured at 64 px", {0.95f, 0.95f, NAN, 0.95f}, 0.90f, 32},
+    };
+    for (const t_caso& c : casos)
+        EXPECT_EQ(c.desde, Alto_De_Cambio(altos, c.cobertura, c.umbral)) << c.nombre;
+    // The heights in any order: the same answer.
+    EXPECT_EQ(64.0f, Alto_De_Cambio({32, 260, 64, 128}, {0.93f, 0.80f, 0.90f, 0.89f}, 0.90f));
+}
+
 //----------------------------------------------------------------------------------------------
 // Bad input
 //----------------------------------------------------------------------------------------------
@@ -323,6 +352,10 @@ TEST(Medidas, PicturesTooSmallForTheirSizeGiveOneLineAndNoFigure) {
         {"a frame against a shorter one",
          [](const std::vector<unsigned char>& e, const std::vector<unsigned char>& c) {
              return Cambio_Medio(e, c) == -1.0f;
+         }},
+        {"a switch height from more heights than coverages",
+         [](const std::vector<unsigned char>&, const std::vector<unsigned char>&) {
+             return Alto_De_Cambio({64, 32}, {0.95f}, 0.9f) == -1.0f;
          }},
     };
     for (const t_caso& c : casos) {

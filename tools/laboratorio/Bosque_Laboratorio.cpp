@@ -100,12 +100,14 @@ static int Parte(float t) {
 }
 
 // The whole window supersampled, the trees alone; a point stays as many pixels wide as on
-// screen, so it covers k times as many samples a side.
-static void Captura_Arboles(t_escena_bosque& e, t_imagen_fina& fina) {
+// screen, so it covers k times as many samples a side. The forest's pictures are read at the
+// screen's mipmap level; the truth, all true trees, is drawn as it is.
+static void Captura_Arboles(t_escena_bosque& e, bool verdad, t_imagen_fina& fina) {
     const float punto = e.bosque->tamano_punto;
     e.bosque->tamano_punto = punto * K_BOSQUE;
     e.suelo = false;
-    Captura_Fina_Dibujo(Dibuja_Bosque, &e, K_BOSQUE, 0, 0, ANCHO_VENTANA, ALTO_VENTANA, fina);
+    Captura_Fina_Dibujo(Dibuja_Bosque, &e, K_BOSQUE, !verdad, 0, 0, ANCHO_VENTANA, ALTO_VENTANA,
+                        fina);
     e.bosque->tamano_punto = punto;
 }
 
@@ -213,9 +215,9 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
         const float t = a.fotogramas > 1 ? static_cast<float>(i) / (a.fotogramas - 1) : 0.0f;
         Coloca_Camino(e.sdl, t);
         Pon_Bandas(*e.bosque, propias, true);
-        Captura_Arboles(e, verdad);
+        Captura_Arboles(e, true, verdad);
         Pon_Bandas(*e.bosque, propias, false);
-        Captura_Arboles(e, bosque);
+        Captura_Arboles(e, false, bosque);
         // Once more whole, for the trees in each band of this frame (the tiles count their own).
         Captura_Vista_Bosque(e, rgb);
         const t_medida_fina m = Compara_Fina(verdad, bosque);

@@ -7,6 +7,7 @@
 
 #include <SDL/SDL_opengl.h>
 
+#include <cmath>
 #include <cstdio>
 
 //----------------------------------------------------------------------------------------------
@@ -68,18 +69,36 @@ void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tec
                   int y0, int ancho, int alto, t_imagen_fina& fina) {
     Coloca_Vista(lab.sdl, vista);
     t_dibujo_vista d = {&lab, &vista, &tecnica};
-    Captura_Fina_Dibujo(Dibuja_Vista, &d, k, x0, y0, ancho, alto, fina);
+    Captura_Fina_Dibujo(Dibuja_Vista, &d, k, !tecnica.referencia, x0, y0, ancho, alto, fina);
+}
+
+// Every fixed-function texture unit's level-of-detail bias (the texture environment's, which no
+// drawing of the framework sets, so it holds across a technique's own set-up), within the
+// driver's bound; the active unit is left as it was.
+static void Sesgo_Texturas(float sesgo) {
+    GLint unidades = 1, activa = GL_TEXTURE0;
+    GLfloat maximo = 0.0f;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &unidades);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activa);
+    glGetFloatv(GL_MAX_TEXTURE_LOD_BIAS, &maximo);
+    for (int u = 0; u < unidades; u++) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glTexEnvf(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, std::fmin(sesgo, maximo));
+    }
+    glActiveTexture(activa);
 }
 
 // Tile by tile: each tile is a k-th of the window a side, drawn over the whole window.
-void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, int x0, int y0, int ancho,
-                         int alto, t_imagen_fina& fina) {
+void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, bool nivel_pantalla, int x0,
+                         int y0, int ancho, int alto, t_imagen_fina& fina) {
     fina.prepara(ancho, alto, FONDO_LABORATORIO);
     if (k < 1 || ANCHO_VENTANA % k || ALTO_VENTANA % k) {
         fprintf(stderr, "laboratorio: %d no divide la ventana\n", k);
         return;
     }
     const int ancho_tesela = ANCHO_VENTANA / k, alto_tesela = ALTO_VENTANA / k;
+    // A texel a screen pixel spans covers k samples a side: log2 k levels up.
+    if (nivel_pantalla) Sesgo_Texturas(std::log2(static_cast<float>(k)));
     std::vector<unsigned char> rgba;
     for (int ty = 0; ty < alto; ty += alto_tesela) {
         for (int tx = 0; tx < ancho; tx += ancho_tesela) {
@@ -94,4 +113,5 @@ void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, int x0, int 
             Reduce_Bloques(rgba, ANCHO_VENTANA, ALTO_VENTANA, k, FONDO_LABORATORIO, fina, tx, ty);
         }
     }
+    if (nivel_pantalla) Sesgo_Texturas(0.0f);
 }

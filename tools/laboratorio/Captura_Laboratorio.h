@@ -5,7 +5,11 @@
 // draws the view's one tree or the field (the farther orbits without fog), as RGBA over the two
 // backgrounds of the baker's capture, so that a pixel's alpha says how much the drawing covers
 // it. A supersampled capture draws the same k times finer, tile by tile, and folds the tiles
-// into each pixel's coverage and colour (Medidas_Laboratorio).
+// into each pixel's coverage and colour (Medidas_Laboratorio). Drawn k times finer, a texture
+// would be read log2 k mipmap levels finer than the screen reads it, and a picture would look
+// sharper than a player sees it; so a technique is drawn with every texture unit's level of
+// detail biased by log2 k, which reads the screen's level. The true tree is drawn as it is: it
+// is the reference, and its leaf picture has one level, read alike at any bias.
 //
 // Needs: the laboratory, its views, the baker's capture, the frame controller; a current
 // context.
@@ -28,13 +32,14 @@ void Captura_Vista(t_laboratorio& lab, const t_vista& vista, const t_tecnica& te
 // The same at k times the resolution (k dividing the window's sides), folded into the pixels of
 // the window's rectangle of ancho by alto pixels from (x0, y0): drawn tile by tile, each tile the
 // whole window with the projection narrowed to a k-th of it a side, so every technique is drawn
-// as it is, only finer.
+// as it is, only finer, its textures read at the screen's level (the truth's as they are).
 void Captura_Fina(t_laboratorio& lab, const t_vista& vista, const t_tecnica& tecnica, int k, int x0,
                   int y0, int ancho, int alto, t_imagen_fina& fina);
 
 // The same for any drawing of a frame (dibuja(datos) sets its own model-view matrix and keeps the
-// projection it finds): a whole scene, such as a forest, supersampled.
-void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, int x0, int y0, int ancho,
-                         int alto, t_imagen_fina& fina);
+// projection it finds): a whole scene, such as a forest, supersampled; nivel_pantalla reads its
+// textures at the level the screen would (the bias of log2 k), else at the finer one.
+void Captura_Fina_Dibujo(void (*dibuja)(void*), void* datos, int k, bool nivel_pantalla, int x0,
+                         int y0, int ancho, int alto, t_imagen_fina& fina);
 
 #endif

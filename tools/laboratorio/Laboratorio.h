@@ -83,7 +83,10 @@ struct t_tecnica {
     t_dibuja_arbol dibuja = nullptr;
     void* datos = nullptr;               // the row's own, handed to dibuja
     t_prepara_tecnica prepara = nullptr; // if set, called before each frame's trees
-    std::string leyenda;        // the viewer's caption (ISO-8859-1); empty for the true trees
+    std::string leyenda; // the viewer's caption (ISO-8859-1); empty for the true trees
+    // The true trees, the measures' reference: drawn supersampled with their textures as they
+    // are, where every other row's are read at the screen's level (Captura_Laboratorio).
+    bool referencia = false;
     float triangulos = 0.0f;    // per tree, the mean over the three kinds
     double bytes_textura = 0.0; // texture memory for all three kinds
 };

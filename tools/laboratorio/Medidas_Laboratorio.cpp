@@ -1,11 +1,12 @@
 // Medidas_Laboratorio: pixel and supersampled measures of two pictures, the change between two
-// frames, and the covered part of a picture.
+// frames, the covered part of a picture, and the switch table's figures.
 #include "Medidas_Laboratorio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 //----------------------------------------------------------------------------------------------
 // Pixel measures
@@ -209,4 +210,45 @@ t_medida_fina Compara_Fina(const t_imagen_fina& verdad, const t_imagen_fina& otr
     if (mayor > 0.0) m.iou = static_cast<float>(menor / mayor);
     if (pixeles > 0) m.error_rms = static_cast<float>(std::sqrt(suma / (3.0 * pixeles)));
     return m;
+}
+
+//----------------------------------------------------------------------------------------------
+// The switch table
+//----------------------------------------------------------------------------------------------
+
+// The sums by elevation at that height, then the lowest mean.
+float Peor_Elevacion(const std::vector<t_muestra_cambio>& muestras, float alto) {
+    std::map<float, std::pair<double, int>> por_elevacion;
+    for (const t_muestra_cambio& m : muestras) {
+        if (m.alto != alto || m.iou < 0.0f) continue;
+        std::pair<double, int>& suma = por_elevacion[m.elevacion];
+        suma.first += m.iou;
+        suma.second++;
+    }
+    float peor = NAN;
+    for (const auto& e : por_elevacion) {
+        const float media = static_cast<float>(e.second.first / e.second.second);
+        if (!(media >= peor)) peor = media;
+    }
+    return peor;
+}
+
+// From the farthest height nearer, while every one reaches the threshold.
+float Alto_De_Cambio(const std::vector<float>& altos, const std::vector<float>& cobertura,
+                     float umbral) {
+    if (altos.size() != cobertura.size()) {
+        fprintf(stderr, "laboratorio: %zu alturas y %zu coberturas para el cambio\n", altos.size(),
+                cobertura.size());
+        return -1.0f;
+    }
+    std::vector<size_t> orden(altos.size());
+    for (size_t i = 0; i < orden.size(); i++)
+        orden[i] = i;
+    std::sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return altos[a] < altos[b]; });
+    float desde = 0.0f;
+    for (size_t i : orden) {
+        if (!(cobertura[i] >= umbral)) break;
+        desde = altos[i];
+    }
+    return desde;
 }

@@ -7,7 +7,9 @@
 // the union, each picture's uncovered pixels taking the background's colour), and the
 // one-pixel-tolerant F-score. Supersampled measures fold a picture drawn k times finer into each
 // pixel's share of covered samples and its colour over the background, and compare those. The
-// mean change between two frames is what a viewer sees move from one to the next.
+// mean change between two frames is what a viewer sees move from one to the next. The switch
+// table reads a technique's supersampled coverage by the tree's height on screen: the worst
+// elevation's mean at each height, and the height from which on it is good enough.
 //
 // Needs: nothing but the standard library; no OpenGL, no window.
 #ifndef MEDIDAS_LABORATORIO_H
@@ -94,5 +96,28 @@ struct t_medida_fina {
     float error_rms = 0.0f; // colour, 0..1 per channel, where either covers something
 };
 t_medida_fina Compara_Fina(const t_imagen_fina& verdad, const t_imagen_fina& otra);
+
+//----------------------------------------------------------------------------------------------
+// The switch table
+//----------------------------------------------------------------------------------------------
+
+// One view's supersampled coverage IoU, with the tree's height on screen the view was chosen for
+// (pixels) and its elevation (degrees).
+struct t_muestra_cambio {
+    float alto, elevacion, iou;
+};
+
+// The worst elevation's mean coverage at the height alto: the mean of each elevation's measures
+// at that height, the lowest of those means; measures below 0 (not measured) are left out. NaN
+// when there is none at that height.
+float Peor_Elevacion(const std::vector<t_muestra_cambio>& muestras, float alto);
+
+// The nearest of the heights altos (pixels, any order) from which on a technique is good enough:
+// the largest height at which, and at every smaller height of altos, its coverage (cobertura[i]
+// at altos[i]) is umbral or more, so that a forest may show it from there to the farthest tree.
+// 0 when there is none (a NaN coverage never reaches it); -1, with a line on standard error, when
+// the two lists differ in length.
+float Alto_De_Cambio(const std::vector<float>& altos, const std::vector<float>& cobertura,
+                     float umbral);
 
 #endif

@@ -15,6 +15,7 @@
 //----------------------------------------------------------------------------------------------
 
 static const char* const USO = "uso: laboratorio DIRECTORIO";
+static const std::string ARCHIVO_USO = "ARCHIVO";
 
 // The signals that stop a run.
 static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
@@ -23,26 +24,34 @@ static const int SENALES_PARADA[] = {SIGINT, SIGTERM};
 // Command line and folder
 //----------------------------------------------------------------------------------------------
 
+// Whether the list holds the name.
+static bool Contiene(const std::vector<std::string>& lista, const std::string& nombre) {
+    return std::find(lista.begin(), lista.end(), nombre) != lista.end();
+}
+
 // Writes the usage line, the options between brackets; returns false for the caller to pass on.
-static bool Uso(const std::vector<std::string>& opciones) {
+static bool Uso(const t_opciones_ordenes& opciones) {
     std::string lista;
-    for (const std::string& o : opciones)
-        lista += (lista.empty() ? "" : " | ") + o;
+    for (const std::string& o : opciones.nombres)
+        lista += (lista.empty() ? "" : " | ") + o +
+                 (Contiene(opciones.con_archivo, o) ? " " + ARCHIVO_USO : "");
     fprintf(stderr, "%s [%s]\n", USO, lista.c_str());
     return false;
 }
 
-bool Lee_Ordenes(int argc, char* argv[], const std::vector<std::string>& opciones,
-                 t_ordenes& ordenes) {
+bool Lee_Ordenes(int argc, char* argv[], const t_opciones_ordenes& opciones, t_ordenes& ordenes) {
     int dadas = 0, carpetas = 0;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         // Whatever starts with a dash is an option, never a folder.
         if (a.compare(0, 1, "-") == 0) {
             dadas++;
-            if (std::find(opciones.begin(), opciones.end(), a) == opciones.end())
-                return Uso(opciones);
+            if (!Contiene(opciones.nombres, a)) return Uso(opciones);
             ordenes.opcion = a;
+            if (!Contiene(opciones.con_archivo, a)) continue;
+            // The file may be named anything but nothing.
+            if (i + 1 >= argc || !*argv[i + 1]) return Uso(opciones);
+            ordenes.archivo = argv[++i];
         } else {
             carpetas++;
             ordenes.dir = a;
@@ -60,7 +69,7 @@ static bool Carpeta_Escribible(const std::string& dir) {
            access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-bool Prepara_Salida(const std::string& dir, const std::vector<std::string>& opciones) {
+bool Prepara_Salida(const std::string& dir, const t_opciones_ordenes& opciones) {
     for (const std::string& carpeta : {dir, dir + "/imagenes"}) {
         if (!Carpeta_Escribible(carpeta)) {
             fprintf(stderr, "laboratorio: %s no es una carpeta en la que se pueda escribir\n",

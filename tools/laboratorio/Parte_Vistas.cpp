@@ -117,13 +117,6 @@ void Escribe_Imagenes(t_laboratorio& lab, const t_tecnica& verdad, const std::st
 // Views against the truth
 //----------------------------------------------------------------------------------------------
 
-// A row's measures of one view.
-struct t_medidas_fila {
-    t_medida pixel;
-    t_medida_fina fina;
-    float f = 0.0f; // the one-pixel-tolerant F-score
-};
-
 // Running sums of the measures of one technique: the views with a tree in them only (a walk's
 // step that looks out of the field at nothing is no test of a picture).
 struct t_resumen {
@@ -181,21 +174,9 @@ static void Escribe_Resumen(const std::vector<t_tecnica>& tecnicas,
     }
 }
 
-// The pictures of one view: every row's, the truth's first, and the truth's supersampled one.
-struct t_fotos_vista {
-    std::vector<std::vector<unsigned char>> fotos;
-    int pixeles_verdad = 0, alto_verdad = 0;
-    // The supersampled pictures' factor and the rectangle they cover; algo is false when there
-    // are none (the rolled orbit, or nothing covered).
-    int k_fino = K_FINO, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool algo = false;
-    t_imagen_fina verdad_fina;
-};
-
-// Draws the view with every row, and the truth supersampled over the rectangle where any picture
-// covers something.
-static void Fotografia(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas, const t_vista& v,
-                       t_fotos_vista& f) {
+// Every row, then the truth supersampled over the rectangle where any picture covers something.
+void Fotografia(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas, const t_vista& v,
+                t_fotos_vista& f) {
     for (size_t k = 0; k < tecnicas.size(); k++)
         Captura_Vista(lab, v, tecnicas[k], f.fotos[k]);
     Cobertura(f.fotos[0], ANCHO_VENTANA, ALTO_VENTANA, f.pixeles_verdad, f.alto_verdad);
@@ -211,10 +192,10 @@ static void Fotografia(t_laboratorio& lab, const std::vector<t_tecnica>& tecnica
                      f.verdad_fina);
 }
 
-// Row k's measures of the view against the truth: pixel, supersampled (-1 where not measured,
-// which leaves them out of the report's supersampled figures) and the F-score.
-static t_medidas_fila Mide_Fila(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
-                                const t_vista& v, const t_fotos_vista& f, size_t k) {
+// Pixel, supersampled (-1 where not measured, which leaves them out of the report's supersampled
+// figures) and the F-score.
+t_medidas_fila Mide_Fila(t_laboratorio& lab, const std::vector<t_tecnica>& tecnicas,
+                         const t_vista& v, const t_fotos_vista& f, size_t k) {
     t_medidas_fila m;
     m.pixel = Compara(f.fotos[0], f.fotos[k], FONDO_LABORATORIO);
     if (v.grupo == GRUPO_GIRADA) m.fina.iou = m.fina.error_rms = -1.0f;
@@ -228,9 +209,9 @@ static t_medidas_fila Mide_Fila(t_laboratorio& lab, const std::vector<t_tecnica>
     return m;
 }
 
-// One line of medidas.tsv: the view, the row's name, its measures and the truth's coverage.
-static void Escribe_Linea(FILE* f, const t_vista& v, const std::string& nombre,
-                          const t_fotos_vista& fotos, const t_medidas_fila& m) {
+// The view, the row's name, its measures and the truth's coverage.
+void Escribe_Linea(FILE* f, const t_vista& v, const std::string& nombre, const t_fotos_vista& fotos,
+                   const t_medidas_fila& m) {
     fprintf(f, "%s\t%d\t%g\t%g\t%d\t%s\t%.5f\t%.5f\t%.5f\t%d\t%g\t%d\t%d\t%d\t%.5f\t%.5f\t%.5f\n",
             NOMBRES_GRUPO[v.grupo], v.tipo, v.elevacion, v.azimut, v.paso, nombre.c_str(),
             m.pixel.iou, m.pixel.error_rms, m.pixel.error_rms_comun, m.pixel.union_pixeles,
@@ -238,8 +219,7 @@ static void Escribe_Linea(FILE* f, const t_vista& v, const std::string& nombre,
             m.fina.error_rms, m.f);
 }
 
-// The header of medidas.tsv.
-static const char* const CABECERA_MEDIDAS =
+const char* const CABECERA_MEDIDAS =
     "grupo\ttipo\televacion\tazimut\tpaso\ttecnica\tiou\terror_rms\terror_rms_comun\t"
     "union\talto\talto_verdad\tpixeles_verdad\tk\tiou_fina\terror_rms_fina\tf_silueta\n";
 

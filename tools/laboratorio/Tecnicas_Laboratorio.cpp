@@ -63,6 +63,7 @@ std::vector<t_tecnica> Tecnicas_Demostracion(const t_laboratorio& lab) {
     verdad.nombre = "verdad";
     verdad.descripcion = "the true 3D tree";
     verdad.dibuja = Dibuja_Verdad;
+    verdad.referencia = true;
     for (const c_arbol_3D* a : lab.arboles)
         verdad.triangulos += static_cast<float>(a->triangulos) / TIPOS_ARBOL_3D;
     verdad.bytes_textura = BYTES_HOJA;

@@ -60,12 +60,17 @@ std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo, float distancia, fl
     return vistas;
 }
 
-// The vertices' height over the height on screen, at the projection's scale.
+// The tree's vertices.
 float Distancia_Para_Alto(const c_arbol_3D& arbol, float alto_pixeles) {
+    return Distancia_Para_Alto(arbol.vertices, alto_pixeles);
+}
+
+// The vertices' height over the height on screen, at the projection's scale.
+float Distancia_Para_Alto(const std::vector<float>& vertices, float alto_pixeles) {
     float bajo = 1e30f, alto = -1e30f;
-    for (size_t i = 1; i < arbol.vertices.size(); i += 3) {
-        bajo = std::min(bajo, arbol.vertices[i]);
-        alto = std::max(alto, arbol.vertices[i]);
+    for (size_t i = 1; i < vertices.size(); i += 3) {
+        bajo = std::min(bajo, vertices[i]);
+        alto = std::max(alto, vertices[i]);
     }
     if (alto < bajo || alto_pixeles <= 0.0f) return DISTANCIA_ORBITA;
     const float pixeles_unidad =

@@ -48,6 +48,8 @@ std::vector<t_vista> Vistas_Orbita(int tipo, float balanceo, float distancia = D
 // The distance from the tree's centre at which a level camera shows the tree (its vertices'
 // height) alto_pixeles tall in the window, through the framework's projection.
 float Distancia_Para_Alto(const c_arbol_3D& arbol, float alto_pixeles);
+// The same for any model, from its vertices (triples x, y, z).
+float Distancia_Para_Alto(const std::vector<float>& vertices, float alto_pixeles);
 
 // A walk through the 6 by 6 field at eye height, along its middle corridors.
 std::vector<t_vista> Vistas_Paseo();
