@@ -107,13 +107,21 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
         std::vector<float> escala;
         const char* mensaje;
     } casos[] = {
-        {"off the land", {0, 0, 0, 60, 0, 0}, {0, 0}, {1, 1}, "el arbol 1 esta fuera del terreno"},
+        {"off the land",
+         {0, 0, 0, 60, 0, 0},
+         {0, 0},
+         {1, 1},
+         "el arbol 1 esta fuera del terreno (60, 0), de 100 de lado\n"},
         {"a kind beyond the most a forest takes",
          {0, 0, 0},
          {TIPOS_BOSQUE_MAXIMOS},
          {1},
-         "el arbol 0 es del tipo 16 y hay 16 tipos"},
-        {"a scale of zero", {0, 0, 0}, {0}, {0}, "el arbol 0 tiene escala 0"},
+         "el arbol 0 es del tipo 16 y hay 16 tipos\n"},
+        {"a scale of zero, the third tree",
+         {0, 0, 0, 1, 0, 1, 2, 0, 2},
+         {0, 0, 0},
+         {1, 1, 0},
+         "el arbol 2 tiene escala 0, fuera de"},
         {"positions for two trees, one kind",
          {0, 0, 0, 1, 0, 1},
          {0},
@@ -125,8 +133,10 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
         c_error_estandar error;
         EXPECT_FALSE(
             b.coloca(caso.pos, caso.tipo, caso.escala, std::vector<float>(caso.tipo.size(), 0.0f)));
-        EXPECT_NE(std::string::npos, error.texto().find(std::string("Bosque: ") + caso.mensaje))
-            << error.texto();
+        // One line, naming the tree and the reason.
+        const std::string texto = error.texto();
+        EXPECT_EQ(0u, texto.rfind(std::string("Bosque: ") + caso.mensaje, 0)) << texto;
+        EXPECT_EQ(1, std::count(texto.begin(), texto.end(), '\n')) << texto;
         EXPECT_EQ(3, b.arboles()) << "the forest changed";
     }
 }
