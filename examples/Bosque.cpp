@@ -20,6 +20,7 @@
 // picture), the forest's scene, the octahedral atlases and the baking command's model reader;
 // finds its data through the data folder.
 #include "Apariencia.h"
+#include "Archivo_Atlas.h"
 #include "Bosque.h"
 #include "Datos.h"
 #include "Fuentes_Bitmap.h"
@@ -65,23 +66,28 @@ struct t_pedido_tipo {
     const char* modelo;
 };
 
+// What the command line asks for: the kinds, in the order given (none: the project's three).
+struct t_argumentos {
+    std::vector<t_pedido_tipo> tipos;
+};
+
 // --atlas: a kind of its own.
-static void Pide_Atlas(std::vector<t_pedido_tipo>& pedidos, const char* ruta) {
-    pedidos.push_back({ruta, nullptr});
+static void Pide_Atlas(t_argumentos& a, const char* ruta) {
+    a.tipos.push_back({ruta, nullptr});
 }
 
 // --modelo: the model of the atlas given just before it, or else a kind of its own to bake.
-static void Pide_Modelo(std::vector<t_pedido_tipo>& pedidos, const char* ruta) {
-    if (!pedidos.empty() && pedidos.back().atlas != nullptr && pedidos.back().modelo == nullptr)
-        pedidos.back().modelo = ruta;
+static void Pide_Modelo(t_argumentos& a, const char* ruta) {
+    if (!a.tipos.empty() && a.tipos.back().atlas != nullptr && a.tipos.back().modelo == nullptr)
+        a.tipos.back().modelo = ruta;
     else
-        pedidos.push_back({nullptr, ruta});
+        a.tipos.push_back({nullptr, ruta});
 }
 
 // The options, each followed by its value.
 struct t_opcion {
     const char* nombre;
-    void (*aplica)(std::vector<t_pedido_tipo>& pedidos, const char* valor);
+    void (*aplica)(t_argumentos& a, const char* valor);
 };
 static const t_opcion OPCIONES[] = {{"--atlas", Pide_Atlas}, {"--modelo", Pide_Modelo}};
 
@@ -96,8 +102,8 @@ static bool Se_Lee(const char* programa, const char* ruta) {
     return true;
 }
 
-// Reads the kinds asked for; 0, or the exit status after the line that says why.
-static int Lee_Argumentos(int argc, char* argv[], std::vector<t_pedido_tipo>& pedidos) {
+// Reads the command line; 0, or the exit status after the line that says why.
+static int Lee_Argumentos(int argc, char* argv[], t_argumentos& a) {
     for (int k = 1; k < argc; k += 2) {
         const t_opcion* o = nullptr;
         for (const t_opcion& c : OPCIONES)
@@ -107,14 +113,14 @@ static int Lee_Argumentos(int argc, char* argv[], std::vector<t_pedido_tipo>& pe
                     o == nullptr ? "no se entiende" : "falta el valor de", argv[k]);
             return SALIDA_USO;
         }
-        o->aplica(pedidos, argv[k + 1]);
+        o->aplica(a, argv[k + 1]);
     }
-    if (pedidos.size() > static_cast<size_t>(TIPOS_BOSQUE_MAXIMOS)) {
-        fprintf(stderr, "%s: %zu tipos de arbol; se admiten hasta %d\n", argv[0], pedidos.size(),
+    if (a.tipos.size() > static_cast<size_t>(TIPOS_BOSQUE_MAXIMOS)) {
+        fprintf(stderr, "%s: %zu tipos de arbol; se admiten hasta %d\n", argv[0], a.tipos.size(),
                 TIPOS_BOSQUE_MAXIMOS);
         return SALIDA_FALLO;
     }
-    for (const t_pedido_tipo& p : pedidos)
+    for (const t_pedido_tipo& p : a.tipos)
         for (const char* ruta : {p.atlas, p.modelo})
             if (ruta != nullptr && !Se_Lee(argv[0], ruta)) return SALIDA_FALLO;
     return 0;
@@ -141,8 +147,8 @@ static bool Carga_Tipos(const std::vector<t_pedido_tipo>& pedidos, c_luz* luz, t
         t_tipo_bosque t;
         if (p.modelo != nullptr) {
             a.modelos.emplace_back(new c_modelo);
-            const c_modelo& m = *a.modelos.back();
-            if (!a.modelos.back()->carga(p.modelo)) return false;
+            c_modelo& m = *a.modelos.back();
+            if (!m.carga(p.modelo)) return false;
             t.lista = m.lista;
             std::copy(m.caja_minimo, m.caja_minimo + 3, t.caja_minimo);
             std::copy(m.caja_maximo, m.caja_maximo + 3, t.caja_maximo);
@@ -238,8 +244,8 @@ static void Dibuja_Frame(c_sdl_con_opengl* sdl, c_fuente_bitmap* fuente, c_luz* 
 }
 
 int main(int argc, char* argv[]) {
-    std::vector<t_pedido_tipo> pedidos;
-    const int uso = Lee_Argumentos(argc, argv, pedidos);
+    t_argumentos argumentos;
+    const int uso = Lee_Argumentos(argc, argv, argumentos);
     if (uso != 0) return uso;
     Retiene_Memoria_Libre();
     Rasteriza_En_Este_Hilo();
@@ -252,7 +258,7 @@ int main(int argc, char* argv[]) {
     luz->direccional(GL_LIGHT0);
 
     t_arboles* arboles = new t_arboles;
-    c_bosque* bosque = Planta_Bosque(pedidos, luz, *arboles);
+    c_bosque* bosque = Planta_Bosque(argumentos.tipos, luz, *arboles);
     if (bosque == nullptr) {
         delete arboles;
         delete luz;
