@@ -93,9 +93,16 @@ struct t_tipo_bosque {
     float caja_maximo[3] = {0.0f, 0.0f, 0.0f};
 };
 
+// The octahedral library's recipe (Busca_Receta) the forest bakes its kinds to: 8 by 8 views
+// of 128 pixels about the box, parallel, mipmapped, trimmed.
+extern const char* const RECETA_BOSQUE;
+
 // Bakes atlas (made with its views per side and cell size) from the display list of a model
-// standing in the box, lit by luz (may be null) kept fixed to the model as the scene's light:
-// orthographic cells framed on the sphere round the box, about its centre, with mipmaps and
+// standing in the box, lit as the forest lights its nearest band, so that a tree keeps its
+// brightness when it changes band: lighting on, luz (kept fixed to the model) the only light,
+// the model's own materials (no colour tracking), normals normalised; whatever the caller's
+// state, which is left as it was found. A null luz bakes with the lights and lighting that are
+// on. Orthographic cells framed on the sphere round the box, about its centre, with mipmaps and
 // trim. False, with a line on standard error, when it cannot. Draws in the back buffer's
 // corner: clear the frame after it.
 bool Hornea_Tipo_Bosque(c_atlas_octaedrico& atlas, unsigned int lista, const float* caja_minimo,
@@ -147,7 +154,8 @@ class c_bosque {
     c_bosque& operator=(const c_bosque&) = delete;
 
     // The project's three trees as the kinds: bakes an atlas of each (Hornea_Tipo_Bosque, with
-    // vistas and lado_vista) with luz (may be null) and gives the trees for the nearest band.
+    // vistas and lado_vista) under luz, the scene's light (may be null), and gives the trees for
+    // the nearest band.
     // False, with a line on standard error, for vistas or lado_vista below 1 or a kind missing
     // or that cannot be baked (named); the forest's kinds are then as they were.
     bool hornea(c_arbol_3D* const modelos[TIPOS_ARBOL_3D], c_luz* luz);

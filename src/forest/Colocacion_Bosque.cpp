@@ -239,8 +239,8 @@ static std::string Motivo_Arbol(size_t i, const std::vector<float>& pos,
     char texto[160];
     texto[0] = '\0';
     if (!(std::fabs(pos[3 * i]) <= mitad && std::fabs(pos[3 * i + 2]) <= mitad))
-        snprintf(texto, sizeof texto, "el arbol %zu esta fuera del terreno (%g, %g)", i, pos[3 * i],
-                 pos[3 * i + 2]);
+        snprintf(texto, sizeof texto, "el arbol %zu esta fuera del terreno (%g, %g), de %g de lado",
+                 i, pos[3 * i], pos[3 * i + 2], 2.0f * mitad);
     else if (!std::isfinite(pos[3 * i + 1]))
         snprintf(texto, sizeof texto, "el arbol %zu tiene el pie a la altura %g", i,
                  pos[3 * i + 1]);
@@ -270,7 +270,7 @@ bool c_bosque::coloca(const std::vector<float>& pos, const std::vector<unsigned 
     for (size_t i = 0; motivo.empty() && i < n; i++)
         motivo = Motivo_Arbol(i, pos, tip, esc, gir, mitad, tipos);
     if (!motivo.empty()) {
-        fprintf(stderr, "Bosque: %s; el terreno tiene %g de lado\n", motivo.c_str(), lado);
+        fprintf(stderr, "Bosque: %s\n", motivo.c_str());
         fflush(stderr);
         return false;
     }

@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "Bosque.h"
 
+#include "Luces.h"
 #include "Medidas_Atlas.h"
 #include "Octaedrico.h"
 #include "Receta_Atlas.h"
@@ -18,8 +19,7 @@
 // Baking
 //----------------------------------------------------------------------------------------------
 
-// The octahedral library's recipe the forest bakes its kinds to.
-static const char* const RECETA_BOSQUE = "bosque";
+const char* const RECETA_BOSQUE = "bosque";
 
 // One line on standard error.
 static bool Falla(const char* formato, int a, int b = 0) {
@@ -30,6 +30,21 @@ static bool Falla(const char* formato, int a, int b = 0) {
     return false;
 }
 
+// Lights the model as the forest's nearest band is lit: the given light alone, the materials
+// the model sets (a colour-tracking material would paint it the current colour), normals kept
+// unit. The baker draws with the lighting it finds, so a picture baked with lighting off is
+// flat and lighter than the lit tree it stands in for.
+static void Luz_Como_Escena(const c_luz& luz) {
+    GLint luces = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &luces);
+    for (int i = 0; i < luces; i++)
+        glDisable(GL_LIGHT0 + i);
+    glEnable(luz.id_luz);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_NORMALIZE);
+}
+
 // The octahedral library does the baking, to its recipe for forests: orthographic cells on the
 // sphere round the box, mipmaps down to a texel a cell, each cell trimmed to what it covers.
 bool Hornea_Tipo_Bosque(c_atlas_octaedrico& atlas, unsigned int lista, const float* caja_minimo,
@@ -38,7 +53,11 @@ bool Hornea_Tipo_Bosque(c_atlas_octaedrico& atlas, unsigned int lista, const flo
     modelo.lista = lista;
     std::copy(caja_minimo, caja_minimo + 3, modelo.caja_minimo);
     std::copy(caja_maximo, caja_maximo + 3, modelo.caja_maximo);
-    return Hornea_Atlas(atlas, modelo, luz);
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+    if (luz != nullptr) Luz_Como_Escena(*luz);
+    const bool hecho = Hornea_Atlas(atlas, modelo, luz);
+    glPopAttrib();
+    return hecho;
 }
 
 // The library's recipe for forests, at the given views and pixels per view.

@@ -1,6 +1,8 @@
 // End to end: the forest example, run from a scratch copy of the run directory and driven through
 // the X server. It is watched through the window's pixels that the X server holds: its walk
-// changes the forest's rows frame after frame, until a camera key takes the camera over.
+// changes the forest's rows frame after frame, until a camera key takes the camera over. A model
+// nobody here wrote makes a forest of its own, baked by impostores-hornea with no display or by
+// the example itself; what the example cannot use ends it with one line.
 #include "Captura_Programa.h"
 #include "Entrada_X.h"
 #include "Programa.h"
@@ -8,9 +10,13 @@
 
 #include <X11/keysym.h>
 
+#include <filesystem>
+#include <fstream>
+
 // A loose bound only against a hung program: the test waits for frames, not for time.
 static const double LIMITE_S = 600.0;
 static const char* const CAPTURA = "/Bosque.BMP";
+static const char* const TITULO = "Bosque";
 // Rows of the forest (below the status lines) and of the last status line, the processor time.
 static const int FILA_BOSQUE = 200, FILAS_BOSQUE = 100;
 static const int FILA_CPU = 96, FILAS_CPU = 16;
@@ -22,11 +28,13 @@ static bool Es_Hoja(int r, int g, int b) {
     return (g > r + 8 && g > b + 8) || (r > b + 60 && g > b + 20 && r > 150);
 }
 
-// Runs the example; maneja drives it and presses Escape. Checks the exit and gives the path of
-// the screenshot.
-static std::string Ejecuta_Bosque(const std::function<void(c_entrada_x&)>& maneja) {
-    const std::string dir = Copia_Directorio_Ejecucion();
-    t_resultado r = Ejecuta_Con_Ventana(dir, "bosque", maneja, LIMITE_S);
+// Runs the example in dir (a scratch copy of the run directory by default) with the arguments;
+// maneja drives it and presses Escape. Checks the exit and gives the path of the screenshot.
+static std::string Ejecuta_Bosque(const std::function<void(c_entrada_x&)>& maneja,
+                                  const std::vector<std::string>& argumentos = {},
+                                  std::string dir = "") {
+    if (dir.empty()) dir = Copia_Directorio_Ejecucion();
+    t_resultado r = Ejecuta_Con_Ventana(dir, "bosque", maneja, LIMITE_S, {}, argumentos, TITULO);
     EXPECT_TRUE(r.ventana) << "the example's window never appeared; stderr: " << r.error;
     EXPECT_TRUE(r.termino);
     EXPECT_EQ(0, r.estado);
@@ -71,4 +79,95 @@ TEST(Ejemplo_Bosque, ACameraKeyTakesTheCameraOver) {
         x.pulsa(XK_Escape);
     });
     Comprueba_Captura(captura);
+}
+
+//----------------------------------------------------------------------------------------------
+// A model of the user's
+//----------------------------------------------------------------------------------------------
+
+// Khronos's textured box, as Debian's assimp-testmodels ships it: a cube with a picture of a
+// light blue sky and green hills on every face, colours none of the project's trees, its ground
+// or its sky has.
+static const char* const CAJA = "/usr/share/assimp/models/glTF2/BoxTextured-glTF/BoxTextured.gltf";
+
+// Whether a screenshot pixel is of the box's sky: blue well above red, above green.
+static bool Es_Cielo_Caja(int r, int g, int b) {
+    return b > r + 60 && b > g + 20;
+}
+
+// The forest's rows of a screenshot show the box's pictures, and not the project's trees (the
+// birch's autumn orange; the box has green hills of its own).
+static void Comprueba_Cajas(const std::string& ruta) {
+    EXPECT_EQ(0, Pixeles_Distintos(ruta, ruta, 0, 0)) << "no 640 by 480 screenshot at " << ruta;
+    EXPECT_GT(Pixeles_Que(ruta, 0, 120, ANCHO_VENTANA, ALTO_VENTANA - 120, Es_Cielo_Caja), 2000)
+        << "few pixels of the box's blue: no forest of boxes in the screenshot";
+    EXPECT_LT(Pixeles_Que(ruta, 0, 120, ANCHO_VENTANA, ALTO_VENTANA - 120,
+                          [](int r, int g, int b) { return r > b + 60 && g > b + 20 && r > 150; }),
+              200)
+        << "the birch's orange: the project's trees drawn in place of the user's";
+}
+
+// Presses Escape once the walk has drawn a few frames.
+static void Unos_Frames(c_entrada_x& x) {
+    x.espera_cambios(FILA_BOSQUE, FILAS_BOSQUE, 2, LIMITE_S);
+    x.pulsa(XK_Escape);
+}
+
+// The user's two ways: the box baked by impostores-hornea with no display and drawn from its
+// atlas (with the model for the nearest trees, and without), and the model given alone, baked
+// by the example under the forest's light.
+TEST(Ejemplo_Bosque, AForestOfAModelBakedByTheCommandOrByTheExample) {
+    ASSERT_TRUE(std::filesystem::exists(CAJA))
+        << CAJA << " comes with assimp-testmodels (scripts/dependencias.sh)";
+    const std::string dir = Copia_Directorio_Ejecucion();
+    std::filesystem::copy_file(IMPOSTORES_HORNEA, dir + "/impostores-hornea");
+    const t_resultado horneado = Ejecuta_Programa(dir, {"DISPLAY="}, nullptr, LIMITE_S,
+                                                  "impostores-hornea", {CAJA, "-o", "caja.png"});
+    ASSERT_EQ(0, horneado.estado) << horneado.error;
+    const std::vector<std::vector<std::string>> CASOS = {
+        {"--atlas", "caja.json"},
+        {"--atlas", "caja.json", "--modelo", CAJA},
+        {"--modelo", CAJA},
+    };
+    for (const std::vector<std::string>& argumentos : CASOS) {
+        SCOPED_TRACE(argumentos.size() == 2 ? argumentos[0] : "--atlas and --modelo");
+        Comprueba_Cajas(Ejecuta_Bosque(Unos_Frames, argumentos, dir));
+    }
+}
+
+// What the example cannot draw: status 1 and the one line that says why (2 and the usage line
+// for a command line it does not understand); none of these leaves a screenshot.
+struct t_caso_rechazo {
+    const char* caso;
+    std::vector<std::string> argumentos;
+    int estado;
+    const char* linea; // the start of its line on standard error
+};
+
+TEST(Ejemplo_Bosque, WhatItCannotDrawEndsItWithOneLine) {
+    const std::string dir = Copia_Directorio_Ejecucion();
+    std::ofstream(dir + "/roto.json") << "{\"vistas\": [";
+    std::ofstream(dir + "/roto.obj") << "esto no es un modelo\n";
+    std::vector<std::string> diecisiete;
+    for (int k = 0; k < 17; k++)
+        diecisiete.insert(diecisiete.end(), {"--modelo", "roto.obj"});
+    const t_caso_rechazo CASOS[] = {
+        {"unknown option", {"--arboles", "3"}, 2, "uso: "},
+        {"option without its value", {"--atlas"}, 2, "uso: "},
+        {"missing model", {"--modelo", "falta.obj"}, 1, "bosque: falta.obj: "},
+        {"missing atlas", {"--atlas", "falta.json"}, 1, "bosque: falta.json: "},
+        {"too many kinds", diecisiete, 1, "bosque: 17 tipos de arbol; se admiten hasta 16"},
+        {"damaged atlas", {"--atlas", "roto.json"}, 1, "Falla Archivo_Atlas: roto.json"},
+        {"unreadable model", {"--modelo", "roto.obj"}, 1, "Falla Modelo: "},
+    };
+    for (const t_caso_rechazo& caso : CASOS) {
+        SCOPED_TRACE(caso.caso);
+        const t_resultado r =
+            Ejecuta_Programa(dir, {}, nullptr, LIMITE_S, "bosque", caso.argumentos);
+        EXPECT_TRUE(r.termino);
+        EXPECT_EQ(caso.estado, r.estado);
+        EXPECT_EQ(0u, r.error.rfind(caso.linea, 0)) << r.error;
+        EXPECT_EQ(1, std::count(r.error.begin(), r.error.end(), '\n')) << r.error;
+        EXPECT_FALSE(std::filesystem::exists(dir + CAPTURA));
+    }
 }

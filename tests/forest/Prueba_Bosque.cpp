@@ -1,12 +1,15 @@
 // The forest: placement from its number, culling by the view and the distance limit, bands by
-// distance, the cross-fade between bands, the octahedral pictures against the true tree, the
-// batches, and the kinds: any number of them, with or without a model, a model's foot and
-// height from its box, and the refusals. Drawing is probed in the pixels read back.
+// distance, the cross-fade between bands, the octahedral pictures against the true tree (their
+// outline, and their brightness baked under the scene's light), the batches, and the kinds: any
+// number of them, with or without a model, a model's foot and height from its box, and the
+// refusals. Drawing is probed in the pixels read back.
 #include "Apariencia.h"
 #include "Bosque.h"
 #include "Error_Estandar.h"
 #include "Luces.h"
+#include "Octaedrico.h"
 #include "Pruebas_GL.h"
+#include "Receta_Atlas.h"
 #include "Texturas_2D.h"
 
 #include <GL/gl.h>
@@ -104,13 +107,21 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
         std::vector<float> escala;
         const char* mensaje;
     } casos[] = {
-        {"off the land", {0, 0, 0, 60, 0, 0}, {0, 0}, {1, 1}, "el arbol 1 esta fuera del terreno"},
+        {"off the land",
+         {0, 0, 0, 60, 0, 0},
+         {0, 0},
+         {1, 1},
+         "el arbol 1 esta fuera del terreno (60, 0), de 100 de lado\n"},
         {"a kind beyond the most a forest takes",
          {0, 0, 0},
          {TIPOS_BOSQUE_MAXIMOS},
          {1},
-         "el arbol 0 es del tipo 16 y hay 16 tipos"},
-        {"a scale of zero", {0, 0, 0}, {0}, {0}, "el arbol 0 tiene escala 0"},
+         "el arbol 0 es del tipo 16 y hay 16 tipos\n"},
+        {"a scale of zero, the third tree",
+         {0, 0, 0, 1, 0, 1, 2, 0, 2},
+         {0, 0, 0},
+         {1, 1, 0},
+         "el arbol 2 tiene escala 0, fuera de"},
         {"positions for two trees, one kind",
          {0, 0, 0, 1, 0, 1},
          {0},
@@ -122,8 +133,10 @@ TEST(Colocacion, TreesGivenByHandAreGroupedByCellAndBadListsRefused) {
         c_error_estandar error;
         EXPECT_FALSE(
             b.coloca(caso.pos, caso.tipo, caso.escala, std::vector<float>(caso.tipo.size(), 0.0f)));
-        EXPECT_NE(std::string::npos, error.texto().find(std::string("Bosque: ") + caso.mensaje))
-            << error.texto();
+        // One line, naming the tree and the reason.
+        const std::string texto = error.texto();
+        EXPECT_EQ(0u, texto.rfind(std::string("Bosque: ") + caso.mensaje, 0)) << texto;
+        EXPECT_EQ(1, std::count(texto.begin(), texto.end(), '\n')) << texto;
         EXPECT_EQ(3, b.arboles()) << "the forest changed";
     }
 }
@@ -277,6 +290,7 @@ static t_recursos& Recursos() {
         for (int k = 0; k < TIPOS_ARBOL_3D; k++)
             r.arboles[k] = new c_arbol_3D(k, SEMILLAS_ARBOL_3D[k], r.hoja);
         r.luz = new c_luz;
+        Prepara_Luz_Bosque(*r.luz);
         r.luz->direccional(GL_LIGHT0);
         r.bosque = new c_bosque(0, 1, 2000.0f);
         EXPECT_TRUE(r.bosque->hornea(r.arboles, r.luz));
@@ -608,4 +622,107 @@ TEST_F(Dibujo, ABandOfManyTreesIsOneBatchPerKind) {
             ADD_FAILURE() << "no pixel near tree (" << a.x << ", " << a.z << "), at (" << px << ", "
                           << py << ")";
     }
+}
+
+// Mean grey ((r + g + b) / 3) of the covered pixels.
+static double Gris_Cubierto(const t_imagen& im) {
+    double suma = 0.0;
+    long n = 0;
+    for (int y = 0; y < ALTO_VENTANA; y++)
+        for (int x = 0; x < ANCHO_VENTANA; x++)
+            if (im.cubierto(x, y)) {
+                suma += (im.at(x, y, 0) + im.at(x, y, 1) + im.at(x, y, 2)) / 3.0;
+                n++;
+            }
+    return n == 0 ? 0.0 : suma / n;
+}
+
+// A tree keeps its brightness when it changes band: its pictures are baked under the light its
+// true tree is drawn with, whatever the lighting was when the forest baked (off here, as it is
+// before a program turns it on). The same row of trees of every kind and several turns, drawn as
+// true trees and then as octahedral views: measured 53.5 as true trees, 58.8 as pictures baked
+// lit (the filtered pictures lose some of the crowns' dark gaps) and 74.4 baked unlit, the seam
+// the walk showed. The bound, 10, is about twice the first gap and half the second.
+TEST_F(Dibujo, PicturesAreAsBrightAsTheTrueTreesTheyStandFor) {
+    static const double DIFERENCIA_MAXIMA = 10.0;
+    std::vector<t_arbol> fila;
+    for (int k = 0; k < 5; k++)
+        fila.push_back({25.0f, -10.0f + 5.0f * k, k % TIPOS_ARBOL_3D, 4.0f, 1.3f * k});
+    Coloca(fila);
+    bosque->fundido = 0.0f;
+    bosque->fin_banda[BANDA_3D] = 1000.0f;
+    const t_imagen verdad = Dibuja(OJO, ENFOQUE);
+    ASSERT_EQ(5, bosque->arboles_banda[BANDA_3D]);
+    bosque->fin_banda[BANDA_3D] = 1.0f;
+    const t_imagen fotos = Dibuja(OJO, ENFOQUE);
+    ASSERT_EQ(5, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+    ASSERT_GT(verdad.cubiertos(), 5000);
+    EXPECT_NEAR(Gris_Cubierto(verdad), Gris_Cubierto(fotos), DIFERENCIA_MAXIMA)
+        << "mean grey of the trees as true trees and as pictures";
+}
+
+// Mean difference of the colour channels (0 to 255) of two atlas pictures of one size, over the
+// texels both cover.
+static double Diferencia_Media(const std::vector<unsigned char>& a,
+                               const std::vector<unsigned char>& b) {
+    double suma = 0.0;
+    long n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        if (a[i + 3] <= 127 || b[i + 3] <= 127) continue;
+        for (int c = 0; c < 3; c++)
+            suma += std::abs(a[i + c] - b[i + c]);
+        n += 3;
+    }
+    return n == 0 ? 255.0 : suma / n;
+}
+
+// Baking a kind lights it as the scene whatever the caller left on, and leaves that as it was:
+// two bakes, one from lighting off with colour tracking and another light on, one from the
+// scene's own state, give the same pictures; a bake with no light given keeps the caller's
+// (here none: flat, unlit).
+TEST_F(Dibujo, BakingAKindLightsItAsTheSceneAndRestoresTheState) {
+    t_receta_atlas receta = *Busca_Receta(RECETA_BOSQUE);
+    receta.vistas = 4;
+    receta.lado_celda = 32;
+    const c_arbol_3D& abeto = *Recursos().arboles[ARBOL_ABETO];
+    c_luz* luz = Recursos().luz;
+    // The first level of an atlas of the fir baked from the state the function sets.
+    auto Hornea = [&](c_luz* con, void (*estado)()) {
+        estado();
+        c_atlas_octaedrico atlas(receta);
+        EXPECT_TRUE(
+            Hornea_Tipo_Bosque(atlas, abeto.lista, abeto.caja_minimo, abeto.caja_maximo, con));
+        std::vector<unsigned char> rgba(4 * 128 * 128);
+        glBindTexture(GL_TEXTURE_2D, atlas.id_textura);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return rgba;
+    };
+    const std::vector<unsigned char> desde_apagada = Hornea(luz, [] {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        glEnable(GL_COLOR_MATERIAL);
+    });
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    const std::vector<unsigned char> desde_escena = Hornea(luz, [] {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glDisable(GL_LIGHT1);
+        glDisable(GL_COLOR_MATERIAL);
+    });
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    const std::vector<unsigned char> sin_luz = Hornea(nullptr, [] { glDisable(GL_LIGHTING); });
+    // Measured: 0 between the first two, 14.8 (of 255) from the unlit one.
+    EXPECT_LT(Diferencia_Media(desde_escena, desde_apagada), 0.5)
+        << "the caller's lighting state changed the pictures";
+    EXPECT_GT(Diferencia_Media(desde_escena, sin_luz), 5.0)
+        << "baked unlit, the fir's pictures should differ from the lit ones";
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
 }
