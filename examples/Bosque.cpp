@@ -7,7 +7,8 @@
 // (the whole process, the renderer too, the frame wait excluded since it sleeps). Escape or
 // closing the window quits, leaving the last frame in "Bosque.BMP".
 //
-// Usage: bosque [--modelo MODEL]... [--atlas ATLAS.json [--modelo MODEL]]...
+// Usage: bosque [--modelo MODEL]... [--atlas ATLAS.json [--modelo MODEL]]... [--tabla CAMBIO.tsv
+// [--umbral U]]
 // Without options the trees are the project's three. Each option is one kind of tree, at most
 // TIPOS_BOSQUE_MAXIMOS: --modelo alone, a model file read with Assimp and baked here under the
 // forest's light to the forest's recipe; --atlas, what impostores-hornea wrote, with the model
@@ -15,6 +16,11 @@
 // pictures come as near as the eye). A file missing, a model or an atlas that cannot be read,
 // too many kinds: one line on standard error and status 1, the files' presence checked before
 // the window opens; an option it does not know, or without its value: the usage line, status 2.
+// --tabla takes the true trees' band end from a switch table the laboratory wrote for a model
+// (laboratorio DIR --modelo MODEL writes DIR/cambio.tsv): the true trees are drawn until the
+// tallest tree of the forest stands as tall on screen as the height from which on the forest's
+// recipe covers what the model covers to U (0.90 unless --umbral says otherwise); a table that
+// cannot be read, or a recipe that never gets there, is one line and status 1.
 //
 // Needs: the frame controller, the font, the forest (with the true trees and the leaf
 // picture), the forest's scene, the octahedral atlases and the baking command's model reader;
@@ -29,6 +35,7 @@
 #include "Octaedrico.h"
 #include "Receta_Atlas.h"
 #include "SDL_con_OpenGL.h"
+#include "Tabla_Cambio_Bosque.h"
 #include "Texturas_2D.h"
 
 #include <SDL/SDL_opengl.h>
@@ -36,6 +43,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -54,7 +62,8 @@ static const unsigned int NUMERO_BOSQUE = 25;
 static const int FRAMES_CAMINO = 1000;
 
 static const int SALIDA_FALLO = 1, SALIDA_USO = 2;
-static const char* const USO = "[--modelo MODELO]... [--atlas ATLAS.json [--modelo MODELO]]...";
+static const char* const USO = "[--modelo MODELO]... [--atlas ATLAS.json [--modelo MODELO]]... "
+                               "[--tabla CAMBIO.tsv [--umbral U]]";
 
 //----------------------------------------------------------------------------------------------
 // Command line
@@ -66,30 +75,51 @@ struct t_pedido_tipo {
     const char* modelo;
 };
 
-// What the command line asks for: the kinds, in the order given (none: the project's three).
+// What the command line asks for: the kinds, in the order given (none: the project's three), and
+// the switch table the true trees' band end is taken from (none: the forest's own end).
 struct t_argumentos {
     std::vector<t_pedido_tipo> tipos;
+    const char* tabla = nullptr;
+    float umbral = UMBRAL_CAMBIO_POR_OMISION;
 };
 
 // --atlas: a kind of its own.
-static void Pide_Atlas(t_argumentos& a, const char* ruta) {
+static bool Pide_Atlas(t_argumentos& a, const char* ruta) {
     a.tipos.push_back({ruta, nullptr});
+    return true;
 }
 
 // --modelo: the model of the atlas given just before it, or else a kind of its own to bake.
-static void Pide_Modelo(t_argumentos& a, const char* ruta) {
+static bool Pide_Modelo(t_argumentos& a, const char* ruta) {
     if (!a.tipos.empty() && a.tipos.back().atlas != nullptr && a.tipos.back().modelo == nullptr)
         a.tipos.back().modelo = ruta;
     else
         a.tipos.push_back({nullptr, ruta});
+    return true;
 }
 
-// The options, each followed by its value.
+// --tabla: the switch table.
+static bool Pide_Tabla(t_argumentos& a, const char* ruta) {
+    a.tabla = ruta;
+    return true;
+}
+
+// --umbral: the coverage the forest's pictures must reach, above 0 and at most 1.
+static bool Pide_Umbral(t_argumentos& a, const char* valor) {
+    char* fin = nullptr;
+    a.umbral = std::strtof(valor, &fin);
+    return *valor != '\0' && *fin == '\0' && a.umbral > 0.0f && a.umbral <= 1.0f;
+}
+
+// The options, each followed by its value; aplica is false for a value it cannot take.
 struct t_opcion {
     const char* nombre;
-    void (*aplica)(t_argumentos& a, const char* valor);
+    bool (*aplica)(t_argumentos& a, const char* valor);
 };
-static const t_opcion OPCIONES[] = {{"--atlas", Pide_Atlas}, {"--modelo", Pide_Modelo}};
+static const t_opcion OPCIONES[] = {{"--atlas", Pide_Atlas},
+                                    {"--modelo", Pide_Modelo},
+                                    {"--tabla", Pide_Tabla},
+                                    {"--umbral", Pide_Umbral}};
 
 // Whether the file can be opened for reading; if not, its line on standard error.
 static bool Se_Lee(const char* programa, const char* ruta) {
@@ -113,7 +143,11 @@ static int Lee_Argumentos(int argc, char* argv[], t_argumentos& a) {
                     o == nullptr ? "no se entiende" : "falta el valor de", argv[k]);
             return SALIDA_USO;
         }
-        o->aplica(a, argv[k + 1]);
+        if (!o->aplica(a, argv[k + 1])) {
+            fprintf(stderr, "uso: %s %s (%s no admite \"%s\")\n", argv[0], USO, argv[k],
+                    argv[k + 1]);
+            return SALIDA_USO;
+        }
     }
     if (a.tipos.size() > static_cast<size_t>(TIPOS_BOSQUE_MAXIMOS)) {
         fprintf(stderr, "%s: %zu tipos de arbol; se admiten hasta %d\n", argv[0], a.tipos.size(),
@@ -123,6 +157,7 @@ static int Lee_Argumentos(int argc, char* argv[], t_argumentos& a) {
     for (const t_pedido_tipo& p : a.tipos)
         for (const char* ruta : {p.atlas, p.modelo})
             if (ruta != nullptr && !Se_Lee(argv[0], ruta)) return SALIDA_FALLO;
+    if (a.tabla != nullptr && !Se_Lee(argv[0], a.tabla)) return SALIDA_FALLO;
     return 0;
 }
 
@@ -198,6 +233,15 @@ static c_bosque* Planta_Bosque(const std::vector<t_pedido_tipo>& pedidos, c_luz*
     return bosque;
 }
 
+// The true trees' band end from the switch table, for the tallest tree of the forest (whose
+// pictures are the last to become small enough) on this window; false after the table's line.
+static bool Fin_De_Tabla(const t_argumentos& a, int alto_ventana, c_bosque* bosque) {
+    if (a.tabla == nullptr || bosque->escala.empty()) return true;
+    const float altura = 2.0f * *std::max_element(bosque->escala.begin(), bosque->escala.end());
+    return Fines_Banda_De_Tabla(a.tabla, RECETA_BOSQUE, a.umbral, altura, alto_ventana,
+                                CAMPO_VERTICAL_ESCENA, bosque->fin_banda);
+}
+
 //----------------------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------------------
@@ -259,6 +303,10 @@ int main(int argc, char* argv[]) {
 
     t_arboles* arboles = new t_arboles;
     c_bosque* bosque = Planta_Bosque(argumentos.tipos, luz, *arboles);
+    if (bosque != nullptr && !Fin_De_Tabla(argumentos, sdl->alto, bosque)) {
+        delete bosque;
+        bosque = nullptr;
+    }
     if (bosque == nullptr) {
         delete arboles;
         delete luz;

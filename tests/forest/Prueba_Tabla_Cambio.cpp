@@ -19,7 +19,8 @@
 // Fixtures
 //----------------------------------------------------------------------------------------------
 
-// The table as the laboratory writes it for a model: two recipes that reach 0.90, one never.
+// The table as the laboratory writes it for a model: two recipes that reach 0.90, one never (its
+// alto_ columns are the laboratory's reading of the coverage columns, which the forest reads).
 static const char* const CABECERA =
     "receta\tmodelo\taltura\tiou_260\tiou_128\tiou_64\tiou_32\talto_090\talto_095\n";
 static const char* const TABLA_BUENA =
@@ -68,27 +69,37 @@ TEST_F(Tabla_Cambio, RecipesHeightSetsTheTrueTreesBandAndNothingElse) {
     const float por_pixel = ALTURA * ALTO_VENTANA / (2.0f * std::tan(22.5f * M_PI / 180.0f));
     struct t_caso {
         const char* receta;
+        float umbral;
         float alto;
     };
-    for (const t_caso& c : {t_caso{"O32g", 64.0f}, t_caso{"O48l", 32.0f}}) {
+    const t_caso casos[] = {
+        {"O32g", UMBRAL_CAMBIO_POR_OMISION, 64.0f}, // 0.90 at 64 and 32, not at 128
+        {"O48l", UMBRAL_CAMBIO_POR_OMISION, 32.0f},
+        {"O32g", 0.85f, 260.0f}, // reached exactly, at every height
+        {"O8", 0.75f, 32.0f},    // a lower threshold for a weaker recipe
+        {"O48l", 0.88f, 64.0f},  // 0.84 at 128 breaks the run from 32 on
+    };
+    for (const t_caso& c : casos) {
+        SCOPED_TRACE(std::string(c.receta) + " at " + std::to_string(c.umbral));
         float fines[BANDAS_BOSQUE];
         std::copy(FINES, FINES + BANDAS_BOSQUE, fines);
         c_error_estandar error;
-        ASSERT_TRUE(Fines_Banda_De_Tabla(ruta.c_str(), c.receta, ALTURA, ALTO_VENTANA, FOVY, fines))
-            << c.receta;
+        ASSERT_TRUE(Fines_Banda_De_Tabla(ruta.c_str(), c.receta, c.umbral, ALTURA, ALTO_VENTANA,
+                                         FOVY, fines));
         EXPECT_EQ("", error.texto());
-        EXPECT_NEAR(por_pixel / c.alto, fines[BANDA_3D], 1e-3f) << c.receta;
+        EXPECT_NEAR(por_pixel / c.alto, fines[BANDA_3D], 1e-3f);
         EXPECT_NEAR(Distancia_Para_Altura(ALTURA, c.alto, ALTO_VENTANA, FOVY), fines[BANDA_3D],
                     1e-4f);
         for (int b = BANDA_3D + 1; b < BANDAS_BOSQUE; b++)
-            EXPECT_EQ(FINES[b], fines[b]) << c.receta << ", band " << b;
+            EXPECT_EQ(FINES[b], fines[b]) << "band " << b;
     }
     // Columns in another order, Windows line ends and no final line end: the same reading.
     const std::string otra =
-        Escribe("otra.tsv", "alto_095\talto_090\treceta\r\nnone\t32\tO48l\r\nnone\t64\tO32g");
+        Escribe("otra.tsv", "iou_32\treceta\tiou_64\r\n0.93\tO48l\t0.89\r\n0.91\tO32g\t0.90");
     float fines[BANDAS_BOSQUE];
     std::copy(FINES, FINES + BANDAS_BOSQUE, fines);
-    ASSERT_TRUE(Fines_Banda_De_Tabla(otra.c_str(), "O32g", ALTURA, ALTO_VENTANA, FOVY, fines));
+    ASSERT_TRUE(Fines_Banda_De_Tabla(otra.c_str(), "O32g", UMBRAL_CAMBIO_POR_OMISION, ALTURA,
+                                     ALTO_VENTANA, FOVY, fines));
     EXPECT_NEAR(por_pixel / 64.0f, fines[BANDA_3D], 1e-3f);
 }
 
@@ -103,46 +114,51 @@ TEST_F(Tabla_Cambio, BadTablesAndArgumentsGiveOneLineAndLeaveTheEnds) {
         const char* nombre;
         std::string ruta;
         const char* receta;
+        float umbral;
         float altura;
         const char* motivo; // a part of the one line
     };
     mkdir((dir + "/carpeta").c_str(), 0755);
     const std::string fifo = dir + "/tuberia";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    const float U = UMBRAL_CAMBIO_POR_OMISION;
     const t_caso casos[] = {
-        {"missing file", dir + "/no_esta.tsv", "O32g", ALTURA, "no se puede abrir"},
-        {"a folder", dir + "/carpeta", "O32g", ALTURA, "no es un archivo"},
-        {"a pipe, never waited on", fifo, "O32g", ALTURA, "no es un archivo"},
+        {"missing file", dir + "/no_esta.tsv", "O32g", U, ALTURA, "no se puede abrir"},
+        {"a folder", dir + "/carpeta", "O32g", U, ALTURA, "no es un archivo"},
+        {"a pipe, never waited on", fifo, "O32g", U, ALTURA, "no es un archivo"},
         {"too large", Escribe("grande.tsv", std::string(TAMANO_MAXIMO_TABLA_CAMBIO + 1, 'x')),
-         "O32g", ALTURA, "bytes"},
-        {"empty", Escribe("vacia.tsv", ""), "O32g", ALTURA, "vacia"},
-        {"no height column", Escribe("sin_alto.tsv", "receta\tmodelo\nO32g\tA\n"), "O32g", ALTURA,
-         "alto_090"},
+         "O32g", U, ALTURA, "bytes"},
+        {"empty", Escribe("vacia.tsv", ""), "O32g", U, ALTURA, "vacia"},
+        {"no coverage column", Escribe("sin_iou.tsv", "receta\tmodelo\nO32g\tA\n"), "O32g", U,
+         ALTURA, "iou_"},
         {"a line cut short",
-         Escribe("corta.tsv", std::string(CABECERA) + "O32g\tArbol_2.obj\t1.97\n"), "O32g", ALTURA,
-         "campos"},
-        {"a height that is no number",
+         Escribe("corta.tsv", std::string(CABECERA) + "O32g\tArbol_2.obj\t1.97\n"), "O32g", U,
+         ALTURA, "campos"},
+        {"a coverage that is no number",
          Escribe("letras.tsv", std::string(CABECERA) +
-                                   "O32g\tArbol_2.obj\t1.97\t0.85\t0.88\t0.90\t0.91\t6x4\tnone\n"),
-         "O32g", ALTURA, "6x4"},
-        {"a height of nothing",
-         Escribe("cero.tsv", std::string(CABECERA) +
-                                 "O32g\tArbol_2.obj\t1.97\t0.85\t0.88\t0.90\t0.91\t0\tnone\n"),
-         "O32g", ALTURA, "altura en pixeles"},
-        {"the recipe twice", Escribe("doble.tsv", std::string(CABECERA) + fila + fila), "O32g",
+                                   "O32g\tArbol_2.obj\t1.97\t0.85\t0.88\t0.9x\t0.91\t64\tnone\n"),
+         "O32g", U, ALTURA, "0.9x"},
+        {"a coverage above 1",
+         Escribe("uno.tsv", std::string(CABECERA) +
+                                "O32g\tArbol_2.obj\t1.97\t0.85\t1.5\t0.90\t0.91\t64\tnone\n"),
+         "O32g", U, ALTURA, "cobertura de 0 a 1"},
+        {"the recipe twice", Escribe("doble.tsv", std::string(CABECERA) + fila + fila), "O32g", U,
          ALTURA, "dos lineas"},
-        {"a recipe not in the table", buena, "O16", ALTURA, "no tiene la receta O16"},
-        {"a recipe that never reaches 0.90", buena, "O8", ALTURA, "no llega a 0.90"},
-        {"a tree of no height", buena, "O32g", 0.0f, "sin distancia"},
-        {"a tree of no number", buena, "O32g", NAN, "sin distancia"},
+        {"a recipe not in the table", buena, "O16", U, ALTURA, "no tiene la receta O16"},
+        {"a recipe that never reaches 0.90", buena, "O8", U, ALTURA, "no llega a 0.90"},
+        {"a threshold of nothing", buena, "O32g", 0.0f, ALTURA, "umbral"},
+        {"a threshold above 1", buena, "O32g", 1.5f, ALTURA, "umbral"},
+        {"a threshold of no number", buena, "O32g", NAN, ALTURA, "umbral"},
+        {"a tree of no height", buena, "O32g", U, 0.0f, "sin distancia"},
+        {"a tree of no number", buena, "O32g", U, NAN, "sin distancia"},
     };
     for (const t_caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         float fines[BANDAS_BOSQUE];
         std::copy(FINES, FINES + BANDAS_BOSQUE, fines);
         c_error_estandar error;
-        const bool leida =
-            Fines_Banda_De_Tabla(c.ruta.c_str(), c.receta, c.altura, ALTO_VENTANA, FOVY, fines);
+        const bool leida = Fines_Banda_De_Tabla(c.ruta.c_str(), c.receta, c.umbral, c.altura,
+                                                ALTO_VENTANA, FOVY, fines);
         const std::string texto = error.texto();
         EXPECT_FALSE(leida);
         EXPECT_EQ(1, std::count(texto.begin(), texto.end(), '\n')) << texto;

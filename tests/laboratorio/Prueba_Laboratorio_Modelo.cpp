@@ -161,8 +161,9 @@ TEST_F(Laboratorio_Modelo, SwitchTableAgreesWithTheMeasuresAndTheForestReadsIt) 
         // The forest's true trees end where a tree 2 units tall stands that many pixels, or,
         // for a recipe that never gets there, keep their end.
         float fines[BANDAS_BOSQUE] = {40.0f, 600.0f, 600.0f, 600.0f};
-        EXPECT_EQ(desde > 0.0f, Fines_Banda_De_Tabla(tabla.c_str(), c.at("receta").c_str(), 2.0f,
-                                                     480, 45.0f, fines));
+        EXPECT_EQ(desde > 0.0f,
+                  Fines_Banda_De_Tabla(tabla.c_str(), c.at("receta").c_str(),
+                                       UMBRAL_CAMBIO_POR_OMISION, 2.0f, 480, 45.0f, fines));
         EXPECT_NEAR(desde > 0.0f ? Distancia_Para_Altura(2.0f, desde, 480, 45.0f) : 40.0f,
                     fines[BANDA_3D], 1e-3f);
     }
