@@ -20,6 +20,9 @@ if(IMPOSTORES_DATOS)
 else()
   set(IMPOSTORES_CON_DATOS 0)
 endif()
+# The libraries by their exported names, which the package hands the data folder through.
+get_property(IMPOSTORES_EXPORTADAS GLOBAL PROPERTY IMPOSTORES_BIBLIOTECAS)
+list(TRANSFORM IMPOSTORES_EXPORTADAS REPLACE "^impostores_" "")
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/ImpostoresConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ImpostoresConfig.cmake
