@@ -1,6 +1,11 @@
 # The install: the framework's libraries and public headers (each library installs its own, see
 # ImpostoresBiblioteca.cmake), the CMake package with its version file, the pkg-config file, and
 # the run-time data under share/impostores/ in the layout the classes read it.
+#
+# A user's program is handed the data folder of the install it is built against, wherever that
+# install was put or moved (the data lookup's rule 4, Datos.h): the package writes a source naming
+# the folder it finds beside itself (Datos_Instalados.cpp.in) into the program's build, and the
+# pkg-config flags include the folder's marker (Carpeta_Datos.h), which names itself.
 include(CMakePackageConfigHelpers)
 
 set(IMPOSTORES_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Impostores)
@@ -15,6 +20,9 @@ if(IMPOSTORES_DATOS)
 else()
   set(IMPOSTORES_CON_DATOS 0)
 endif()
+# The libraries by their exported names, which the package hands the data folder through.
+get_property(IMPOSTORES_EXPORTADAS GLOBAL PROPERTY IMPOSTORES_BIBLIOTECAS)
+list(TRANSFORM IMPOSTORES_EXPORTADAS REPLACE "^impostores_" "")
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/ImpostoresConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ImpostoresConfig.cmake
@@ -25,6 +33,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/ImpostoresConfigVersion.c
 install(FILES ${PROJECT_BINARY_DIR}/ImpostoresConfig.cmake
               ${PROJECT_BINARY_DIR}/ImpostoresConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/ImpostoresDependencias.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/Datos_Instalados.cpp.in
         DESTINATION ${IMPOSTORES_INSTALL_CMAKEDIR})
 
 # A static library must come before those it uses on the link line: the reverse of the order
@@ -42,12 +51,19 @@ set(IMPOSTORES_PC_X11 "")
 if(TARGET X11::X11)
   set(IMPOSTORES_PC_X11 " x11")
 endif()
+# With the data installed, every unit built with the flags includes the data folder's marker,
+# which names the folder the program then reads (Datos.h, rule 4).
+set(IMPOSTORES_PC_MARCA "")
+if(IMPOSTORES_DATOS)
+  set(IMPOSTORES_PC_MARCA " -include \${pkgdatadir}/Carpeta_Datos.h")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/impostores.pc.in ${PROJECT_BINARY_DIR}/impostores.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/impostores.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The files a program on the framework reads: the frame controller's icon, the overlay's font,
-# the environment's faces and the 3D trees' leaf.
+# the environment's faces and the 3D trees' leaf; and the folder's marker (Carpeta_Datos.h).
 if(IMPOSTORES_DATOS)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/Carpeta_Datos.h DESTINATION ${IMPOSTORES_INSTALL_DATADIR})
   install(FILES ${IMPOSTORES_RUN_DIR}/Imagen/Icono/Icono.png
           DESTINATION ${IMPOSTORES_INSTALL_DATADIR}/Imagen/Icono)
   install(FILES ${IMPOSTORES_RUN_DIR}/Fuentes/Arial_256.png

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the demonstration: installs what is missing, builds the demonstration, its data and the
-# tool that quits it on a virtual display (nothing else: the test command builds the tests,
-# benchmarks, examples and tools), and starts the program in its run directory. With a display
+# Runs the demonstration: installs what is missing, builds the demonstration, its pictures and
+# the tool that quits it on a virtual display (nothing else: the test command builds the tests,
+# benchmarks, examples, tools and the trees' model files), and starts the program in its run
+# directory. With a display
 # it runs until you quit (Escape or closing the window). Without one it runs on a virtual display
 # for a few seconds, then presses Escape as a user would.
 set -euo pipefail

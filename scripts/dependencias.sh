@@ -13,7 +13,7 @@ paquetes=(
   libfreetype-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
   libssl-dev
   valgrind python3
-  libassimp-dev libosmesa6-dev nlohmann-json3-dev assimp-testmodels
+  libassimp-dev libosmesa6-dev nettle-dev nlohmann-json3-dev assimp-testmodels
   "$@"
 )
 

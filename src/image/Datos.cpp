@@ -1,8 +1,12 @@
 // Datos: the lookup of the framework's own files in its data folder.
 //
-// The installed folder is the one the build was configured to install into
-// (IMPOSTORES_CARPETA_INSTALADA, set by the image library's build file); a build that is never
-// installed simply never finds its files there.
+// Two installed folders are known (rules 4 and 5 of the header). The one the program was built
+// against comes from the program itself: impostores_datos_instalados, the path of the marker file
+// Carpeta_Datos.h in that folder, is defined by the program's build (the CMake package adds a
+// source naming it, the pkg-config flags include the marker, which names itself with __FILE__)
+// and only declared weak here, so that a program built any other way links with it null. The
+// folder of the configured prefix (IMPOSTORES_CARPETA_INSTALADA) is compiled in by the image
+// library's build file; a build that is never installed simply never finds its files there.
 #include "Datos.h"
 
 #include <cstdlib>
@@ -20,6 +24,9 @@ const char* const VARIABLE_DATOS = "IMPOSTORES_DATOS";
 
 // The folder set by Fija_Carpeta_Datos; empty when none is.
 static std::string carpeta_fijada;
+
+// The marker file of the installed folder the program was built against, or null (rule 4).
+extern "C" __attribute__((weak)) const char impostores_datos_instalados[];
 
 //----------------------------------------------------------------------------------------------
 // Lookup
@@ -42,6 +49,14 @@ static bool Existe(const std::string& ruta) {
     return stat(ruta.c_str(), &datos) == 0;
 }
 
+// The folder of the marker file the program's build named, or "" when it named none or a path
+// that means nothing at run time (a relative one, as a compiler cache may make __FILE__).
+static std::string Carpeta_Del_Programa() {
+    if (impostores_datos_instalados == NULL || impostores_datos_instalados[0] != '/') return "";
+    const std::string marca = impostores_datos_instalados;
+    return marca.substr(0, marca.rfind('/') + 1);
+}
+
 // Finds the framework's file relativa by the rules of the header.
 std::string Ruta_Datos(const char* relativa) {
     if (relativa == NULL) return "";
@@ -50,6 +65,8 @@ std::string Ruta_Datos(const char* relativa) {
     if (entorno != NULL && entorno[0] != '\0') return Une(entorno, relativa);
     if (!carpeta_fijada.empty()) return Une(carpeta_fijada, relativa);
     if (Existe(relativa)) return relativa;
+    const std::string del_programa = Carpeta_Del_Programa();
+    if (!del_programa.empty() && Existe(del_programa + relativa)) return del_programa + relativa;
     const std::string instalada = Une(IMPOSTORES_CARPETA_INSTALADA, relativa);
     if (IMPOSTORES_CARPETA_INSTALADA[0] != '\0' && Existe(instalada)) return instalada;
     return relativa;

@@ -10,8 +10,12 @@
 //   2. the folder given to Fija_Carpeta_Datos;
 //   3. the working directory, when the file is there (a program run in a copy of the data, as
 //      the demonstration runs in its run folder, reads its own copy);
-//   4. the folder the framework installs its data into (share/impostores under the install
-//      prefix the framework was configured with), when the file is there.
+//   4. the installed data folder the program was built against, when the file is there: the
+//      CMake package (find_package) and the pkg-config file each hand the program the
+//      share/impostores folder beside themselves, so an install made with --prefix, or moved
+//      before the program is built, is found where it is;
+//   5. share/impostores under the install prefix the framework was configured with, when the file
+//      is there (a program linked with no package nor pkg-config, on an install left in place).
 // When none holds the file, the path of the first rule that applies (or the relative path
 // itself) is given, so that the failure message names where the file was expected.
 //
@@ -25,7 +29,7 @@
 extern const char* const VARIABLE_DATOS;
 
 // Sets the folder the framework's files are read from (rule 2); NULL or "" goes back to rules 3
-// and 4. The folder may end in a separator or not.
+// to 5. The folder may end in a separator or not.
 void Fija_Carpeta_Datos(const char* carpeta);
 
 // The path under which the framework's file relativa is read, by the rules above. An absolute

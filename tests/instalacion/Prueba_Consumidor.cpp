@@ -1,8 +1,9 @@
 // The framework as a user gets it: installed into a scratch prefix, or taken in as a subproject,
 // and a small program of the user's (tests/consumidor/) built against it in each of the ways the
 // guide gives, then run on the display, quit with Escape and its screenshot probed; and a program
-// with a window of its own, run from the root folder on the data installed at the framework's
-// own prefix.
+// with a window of its own, run from the root folder on the installed data it was built against:
+// at the framework's own prefix, at another given to the install (--prefix), and at a folder the
+// install was moved to before the program was built.
 //
 // One install of this build serves the package and pkg-config cases; the subproject cases build
 // the framework's libraries again from this source folder, and the shared case builds and
@@ -102,6 +103,8 @@ class Consumidor : public ::testing::Test {
     static ::testing::AssertionResult instalado;
 
     static void SetUpTestSuite() {
+        // The data is to be found with no help from the environment.
+        unsetenv("IMPOSTORES_DATOS");
         raiz = Directorio_Temporal();
         compartida = std::string(IMPOSTORES_BINARIOS) + "/pruebas_consumidor";
         fs::create_directories(compartida);
@@ -132,6 +135,28 @@ class Consumidor : public ::testing::Test {
             !Comprueba(Ejecuta(std::string(CMAKE) + " --build " + Q(dir) + " -j2", registro)))
             return "";
         return Copia_Propia(dir + "/consumidor");
+    }
+
+    // The user's program built against the install at prefijo_usado into the folder nombre, by
+    // the package (with the consumer project's opciones) or by pkg-config and a plain compiler
+    // command; its path, or "" after a failure reported to the test.
+    static std::string Usuario_Contra(const std::string& nombre, const std::string& prefijo_usado,
+                                      bool por_paquete, const std::string& opciones) {
+        // Built beside the consumer in its build folder either way.
+        const std::string programa = raiz + "/" + nombre + "/usuario";
+        if (por_paquete) {
+            const std::string copia =
+                Construye(nombre, "-DCMAKE_PREFIX_PATH=" + Q(prefijo_usado) + " " + opciones);
+            return copia.empty() ? "" : programa;
+        }
+        fs::create_directories(raiz + "/" + nombre);
+        const std::string pc = "PKG_CONFIG_PATH=" + Q(prefijo_usado + "/lib/pkgconfig") + " ";
+        if (!Comprueba(Ejecuta(std::string(COMPILADOR) + " " + Q(CONSUMIDOR) + "/usuario.cpp -o " +
+                                   Q(programa) + " $(" + pc + PKG_CONFIG +
+                                   " --cflags --libs impostores)",
+                               Registro_Nuevo(raiz + "/" + nombre + ".log"))))
+            return "";
+        return programa;
     }
 
     // Reports a failed step to the test and says whether it went well.
@@ -298,6 +323,44 @@ TEST_F(Consumidor, AUsersProgramRunsFromTheRootFolderOnTheDataInstalledAtItsPref
     const std::string usuario = raiz + "/usuario_instalado/usuario";
     const std::string captura = Directorio_Temporal() + "/usuario.bmp";
     Comprueba_Usuario(Ejecuta_Usuario(usuario, {}, captura), captura, true);
+}
+
+TEST_F(Consumidor, AUsersProgramRunsFromTheRootFolderOnAnInstallPutOrMovedElsewhere) {
+    // This build was configured for another prefix, where nothing is installed: what is found is
+    // what the program's build handed it.
+    ASSERT_FALSE(fs::exists(CARPETA_CONFIGURADA))
+        << "data at the configured prefix would hide a lookup that fails";
+    ASSERT_TRUE(instalado);
+    // An install moved away whole, its first place gone, before the program is built.
+    const std::string antes = raiz + "/antes", movido = raiz + "/movido";
+    ASSERT_TRUE(Ejecuta(std::string(CMAKE) + " --install " + Q(IMPOSTORES_BINARIOS) + " --prefix " +
+                            Q(antes),
+                        raiz + "/movido.log"));
+    fs::rename(antes, movido);
+    // The libraries the program uses but the image library, which holds the data lookup.
+    const std::string sin_imagen =
+        "-DCONSUMIDOR_USUARIO_ENLAZA='Impostores::frame;Impostores::text;"
+        "Impostores::environment;Impostores::models;"
+        "Impostores::lighting;Impostores::impostors'";
+    const struct {
+        const char* nombre;
+        std::string prefijo;
+        bool por_paquete;
+        std::string opciones;
+    } casos[] = {
+        {"prefix_paquete", prefijo, true, ""},
+        {"prefix_pkgconfig", prefijo, false, ""},
+        {"movido_paquete", movido, true, ""},
+        {"movido_paquete_sin_imagen", movido, true, sin_imagen},
+        {"movido_pkgconfig", movido, false, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string usuario = Usuario_Contra(c.nombre, c.prefijo, c.por_paquete, c.opciones);
+        if (usuario.empty()) continue;
+        const std::string captura = Directorio_Temporal() + "/" + c.nombre + ".bmp";
+        Comprueba_Usuario(Ejecuta_Usuario(usuario, {}, captura), captura, true);
+    }
 }
 
 //----------------------------------------------------------------------------------------------
