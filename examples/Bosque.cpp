@@ -8,7 +8,7 @@
 // closing the window quits, leaving the last frame in "Bosque.BMP".
 //
 // Usage: bosque [--modelo MODEL]... [--atlas ATLAS.json [--modelo MODEL]]... [--tabla CAMBIO.tsv
-// [--umbral U]]
+// [--umbral U]] [--frames N]
 // Without options the trees are the project's three. Each option is one kind of tree, at most
 // TIPOS_BOSQUE_MAXIMOS: --modelo alone, a model file read with Assimp and baked here under the
 // forest's light to the forest's recipe; --atlas, what impostores-hornea wrote, with the model
@@ -20,7 +20,9 @@
 // (laboratorio DIR --modelo MODEL writes DIR/cambio.tsv): the true trees are drawn until the
 // tallest tree of the forest stands as tall on screen as the height from which on the forest's
 // recipe covers what the model covers to U (0.90 unless --umbral says otherwise); a table that
-// cannot be read, or a recipe that never gets there, is one line and status 1.
+// cannot be read, or a recipe that never gets there, is one line and status 1. --frames N ends
+// the program after N frames as Escape would, leaving the last in "Bosque.BMP": a forest looked
+// at on a machine with no display, under xvfb-run.
 //
 // Needs: the frame controller, the font, the forest (with the true trees and the leaf
 // picture), the forest's scene, the octahedral atlases and the baking command's model reader;
@@ -63,7 +65,7 @@ static const int FRAMES_CAMINO = 1000;
 
 static const int SALIDA_FALLO = 1, SALIDA_USO = 2;
 static const char* const USO = "[--modelo MODELO]... [--atlas ATLAS.json [--modelo MODELO]]... "
-                               "[--tabla CAMBIO.tsv [--umbral U]]";
+                               "[--tabla CAMBIO.tsv [--umbral U]] [--frames N]";
 
 //----------------------------------------------------------------------------------------------
 // Command line
@@ -81,6 +83,7 @@ struct t_argumentos {
     std::vector<t_pedido_tipo> tipos;
     const char* tabla = nullptr;
     float umbral = UMBRAL_CAMBIO_POR_OMISION;
+    long frames = 0; // the frames drawn before the program ends by itself; 0: until Escape
 };
 
 // --atlas: a kind of its own.
@@ -111,6 +114,14 @@ static bool Pide_Umbral(t_argumentos& a, const char* valor) {
     return *valor != '\0' && *fin == '\0' && a.umbral > 0.0f && a.umbral <= 1.0f;
 }
 
+// --frames: a whole number of frames, at least 1.
+static bool Pide_Frames(t_argumentos& a, const char* valor) {
+    char* fin = nullptr;
+    errno = 0;
+    a.frames = std::strtol(valor, &fin, 10);
+    return *valor != '\0' && *fin == '\0' && errno == 0 && a.frames >= 1;
+}
+
 // The options, each followed by its value; aplica is false for a value it cannot take.
 struct t_opcion {
     const char* nombre;
@@ -119,7 +130,8 @@ struct t_opcion {
 static const t_opcion OPCIONES[] = {{"--atlas", Pide_Atlas},
                                     {"--modelo", Pide_Modelo},
                                     {"--tabla", Pide_Tabla},
-                                    {"--umbral", Pide_Umbral}};
+                                    {"--umbral", Pide_Umbral},
+                                    {"--frames", Pide_Frames}};
 
 // Whether the file can be opened for reading; if not, its line on standard error.
 static bool Se_Lee(const char* programa, const char* ruta) {
@@ -254,7 +266,7 @@ static double Cpu_Ms() {
 }
 
 // The camera on the path at frame f.
-static void Sigue_Camino(c_sdl_con_opengl* sdl, int f) {
+static void Sigue_Camino(c_sdl_con_opengl* sdl, long f) {
     Camino_Bosque(static_cast<float>(f % FRAMES_CAMINO) / FRAMES_CAMINO, sdl->posicion_camara,
                   sdl->enfoque_camara);
 }
@@ -321,7 +333,7 @@ int main(int argc, char* argv[]) {
     glEnable(GL_LIGHT0);
     glDisable(GL_COLOR_MATERIAL);
 
-    int f = 0;
+    long f = 0;
     bool manual = false, salir;
     double cpu_antes = Cpu_Ms(), cpu_frame = 0.0;
     do {
@@ -336,6 +348,7 @@ int main(int argc, char* argv[]) {
         cpu_frame = cpu - cpu_antes;
         cpu_antes = cpu;
         f++;
+        salir = salir || f == argumentos.frames;
     } while (!salir);
 
     // The screenshot reads the back buffer, which the swap left undefined: the last frame is

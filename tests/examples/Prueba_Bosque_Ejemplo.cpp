@@ -22,6 +22,10 @@ static const int FILA_BOSQUE = 200, FILAS_BOSQUE = 100;
 static const int FILA_CPU = 96, FILAS_CPU = 16;
 static const int FRAMES = 10;
 
+// The switch table's header, as the laboratory writes it.
+static const char* const CABECERA_CAMBIO =
+    "receta\tmodelo\taltura\tiou_260\tiou_128\tiou_64\tiou_32\n";
+
 // Whether a screenshot pixel is of a leaf: green above red and blue, or the birch's autumn
 // orange (red well above blue), as neither the grey sky nor the brown ground is.
 static bool Es_Hoja(int r, int g, int b) {
@@ -133,6 +137,18 @@ TEST(Ejemplo_Bosque, AForestOfAModelBakedByTheCommandOrByTheExample) {
         SCOPED_TRACE(argumentos.size() == 2 ? argumentos[0] : "--atlas and --modelo");
         Comprueba_Cajas(Ejecuta_Bosque(Unos_Frames, argumentos, dir));
     }
+    // The same forest with its true trees' end from a switch table as the laboratory writes it,
+    // ending by itself after a few frames as it would under xvfb-run on a machine with no display.
+    std::ofstream(dir + "/cambio.tsv")
+        << CABECERA_CAMBIO << "bosque\tBoxTextured.gltf\t1\t0.70\t0.80\t0.85\t0.90\n";
+    std::filesystem::remove(dir + CAPTURA);
+    const t_resultado r = Ejecuta_Programa(
+        dir, {}, nullptr, LIMITE_S, "bosque",
+        {"--modelo", CAJA, "--tabla", "cambio.tsv", "--umbral", "0.8", "--frames", "3"});
+    EXPECT_TRUE(r.termino);
+    EXPECT_EQ(0, r.estado) << r.error;
+    EXPECT_EQ("", r.error);
+    Comprueba_Cajas(dir + CAPTURA);
 }
 
 // What the example cannot draw: status 1 and the one line that says why (2 and the usage line
@@ -148,6 +164,8 @@ TEST(Ejemplo_Bosque, WhatItCannotDrawEndsItWithOneLine) {
     const std::string dir = Copia_Directorio_Ejecucion();
     std::ofstream(dir + "/roto.json") << "{\"vistas\": [";
     std::ofstream(dir + "/roto.obj") << "esto no es un modelo\n";
+    std::ofstream(dir + "/nunca.tsv")
+        << CABECERA_CAMBIO << "bosque\tArbol_2.obj\t2\t0.65\t0.68\t0.72\t0.75\n";
     std::vector<std::string> diecisiete;
     for (int k = 0; k < 17; k++)
         diecisiete.insert(diecisiete.end(), {"--modelo", "roto.obj"});
@@ -159,6 +177,13 @@ TEST(Ejemplo_Bosque, WhatItCannotDrawEndsItWithOneLine) {
         {"too many kinds", diecisiete, 1, "bosque: 17 tipos de arbol; se admiten hasta 16"},
         {"damaged atlas", {"--atlas", "roto.json"}, 1, "Falla Archivo_Atlas: roto.json"},
         {"unreadable model", {"--modelo", "roto.obj"}, 1, "Falla Modelo: "},
+        {"missing switch table", {"--tabla", "falta.tsv"}, 1, "bosque: falta.tsv: "},
+        {"a table whose recipe never gets there",
+         {"--tabla", "nunca.tsv"},
+         1,
+         "Falla Tabla_Cambio_Bosque: nunca.tsv: la receta bosque no llega a 0.90"},
+        {"a threshold above 1", {"--tabla", "nunca.tsv", "--umbral", "1.5"}, 2, "uso: "},
+        {"no frames", {"--frames", "0"}, 2, "uso: "},
     };
     for (const t_caso_rechazo& caso : CASOS) {
         SCOPED_TRACE(caso.caso);
