@@ -41,6 +41,7 @@
 #include "Arboles_3D.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class c_atlas_octaedrico;
@@ -210,8 +211,9 @@ class c_bosque {
     float piso_celda_min;
     std::vector<t_vista> tabla_vistas; // every kind's views, kind after kind
     t_banda bandas[BANDAS_BOSQUE];
-    std::vector<float> vertices;        // reused from frame to frame
-    std::vector<float> vertices_puntos; // x, y, z, r, g, b
+    std::vector<float> vertices;                     // reused from frame to frame
+    std::vector<float> vertices_puntos;              // x, y, z, r, g, b
+    std::vector<std::pair<float, int>> celdas_orden; // the frame's cells kept: distance², index
 
     void coloca_desde_numero(int arboles, const t_colocacion_bosque& colocacion);
     void mide_celdas();

@@ -186,6 +186,7 @@ void c_bosque::clasifica(const float* m, const float* p, float* ojo) {
     const float mitad = 0.5f * lado;
     int cx0, cx1, cz0, cz1;
     celdas_cerca(ojo, &cx0, &cx1, &cz0, &cz1);
+    celdas_orden.clear();
     for (int cz = cz0; cz <= cz1; cz++) {
         for (int cx = cx0; cx <= cx1; cx++) {
             const int c = cz * celdas_lado + cx;
@@ -201,40 +202,45 @@ void c_bosque::clasifica(const float* m, const float* p, float* ojo) {
                 d2 += v * v;
             }
             if (d2 > limite2 || Caja_Fuera(planos, minimo, maximo)) continue;
-            celdas_vistas++;
-            for (int t = primero[c]; t < primero[c + 1]; t++) {
-                const t_forma& forma = formas[tipo[t]];
-                float centro[3];
-                centro_arbol(t, centro);
-                const float dx = centro[0] - ojo[0], dy = centro[1] - ojo[1],
-                            dz = centro[2] - ojo[2];
-                const float dist2 = dx * dx + dy * dy + dz * dz;
-                if (dist2 > limite2) continue;
-                bool fuera = false;
-                for (int k = 0; k < 4 && !fuera; k++)
-                    fuera = planos[k][0] * centro[0] + planos[k][1] * centro[1] +
-                                planos[k][2] * centro[2] + planos[k][3] <
-                            -forma.radio * escala[t];
-                if (fuera) continue;
-                const float dist = std::sqrt(dist2);
-                int b = 0;
-                while (b < BANDAS_BOSQUE - 1 && dist >= fin_banda[b])
-                    b++;
-                // A kind without a model has no true tree: its pictures come nearer.
-                if (b == BANDA_3D && forma.lista == 0) b = BANDA_OCTAEDRICA;
-                arboles_banda[b]++;
-                // Fading into the next band over the last fundido units of this one; the
-                // points, which stipple does not reach, are switched to directly.
-                const float resta = fin_banda[b] - dist;
-                if (b < BANDA_FOTO && fundido > 0.0f && resta < fundido) {
-                    const int paso =
-                        std::min(PASOS_FUNDIDO,
-                                 1 + static_cast<int>((1.0f - resta / fundido) * PASOS_FUNDIDO));
-                    bandas[b].lotes[paso * tipos + tipo[t]].push_back(t);
-                    bandas[b + 1].lotes[(PASOS_FUNDIDO + paso) * tipos + tipo[t]].push_back(t);
-                } else {
-                    bandas[b].lotes[tipo[t]].push_back(t);
-                }
+            celdas_orden.push_back({d2, c});
+        }
+    }
+    celdas_vistas = static_cast<int>(celdas_orden.size());
+    // Nearest cells first, whichever way the eye looks, so that every batch runs from near to
+    // far and the depth test turns away most of the farther trees' hidden pixels.
+    std::sort(celdas_orden.begin(), celdas_orden.end());
+    for (const std::pair<float, int>& celda : celdas_orden) {
+        const int c = celda.second;
+        for (int t = primero[c]; t < primero[c + 1]; t++) {
+            const t_forma& forma = formas[tipo[t]];
+            float centro[3];
+            centro_arbol(t, centro);
+            const float dx = centro[0] - ojo[0], dy = centro[1] - ojo[1], dz = centro[2] - ojo[2];
+            const float dist2 = dx * dx + dy * dy + dz * dz;
+            if (dist2 > limite2) continue;
+            bool fuera = false;
+            for (int k = 0; k < 4 && !fuera; k++)
+                fuera = planos[k][0] * centro[0] + planos[k][1] * centro[1] +
+                            planos[k][2] * centro[2] + planos[k][3] <
+                        -forma.radio * escala[t];
+            if (fuera) continue;
+            const float dist = std::sqrt(dist2);
+            int b = 0;
+            while (b < BANDAS_BOSQUE - 1 && dist >= fin_banda[b])
+                b++;
+            // A kind without a model has no true tree: its pictures come nearer.
+            if (b == BANDA_3D && forma.lista == 0) b = BANDA_OCTAEDRICA;
+            arboles_banda[b]++;
+            // Fading into the next band over the last fundido units of this one; the
+            // points, which stipple does not reach, are switched to directly.
+            const float resta = fin_banda[b] - dist;
+            if (b < BANDA_FOTO && fundido > 0.0f && resta < fundido) {
+                const int paso = std::min(
+                    PASOS_FUNDIDO, 1 + static_cast<int>((1.0f - resta / fundido) * PASOS_FUNDIDO));
+                bandas[b].lotes[paso * tipos + tipo[t]].push_back(t);
+                bandas[b + 1].lotes[(PASOS_FUNDIDO + paso) * tipos + tipo[t]].push_back(t);
+            } else {
+                bandas[b].lotes[tipo[t]].push_back(t);
             }
         }
     }
