@@ -493,6 +493,43 @@ TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
     }
 }
 
+// Drawing runs from the nearest trees outwards whichever way the eye looks: with the depth
+// test off, the tree drawn last shows where two overlap, and that is the farther one, looking
+// along +x or along -x (the cells are stored in ascending x).
+TEST_F(Dibujo, NearerTreesAreDrawnFirstWhicheverWayTheEyeLooks) {
+    // In cells of their own (the cells are some 32 units a side).
+    const float cerca = 20.0f, lejos = 60.0f;
+    for (float sentido : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sentido > 0.0f ? "looking along +x" : "looking along -x");
+        // Two broad trees, one far behind the other and taller, both as pictures of one kind (a
+        // kind's trees are one batch).
+        Coloca({{sentido * cerca, 0.0f, ARBOL_FRONDOSO, 4.0f, 0.0f},
+                {sentido * lejos, 0.0f, ARBOL_FRONDOSO, 8.0f, 0.0f}});
+        bosque->fundido = 0.0f;
+        bosque->fin_banda[BANDA_3D] = 1.0f;
+        bosque->fin_banda[BANDA_OCTAEDRICA] = 1000.0f;
+        const float ojo[3] = {0.0f, 4.0f, 0.0f}, enfoque[3] = {sentido * 10.0f, 4.0f, 0.0f};
+        glDisable(GL_DEPTH_TEST);
+        const t_imagen sin_profundidad = Dibuja(ojo, enfoque);
+        glEnable(GL_DEPTH_TEST);
+        const t_imagen con_profundidad = Dibuja(ojo, enfoque);
+        ASSERT_EQ(2, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+        // Where the near tree shows with the depth test, the far one drawn over it shows without.
+        long cerca_vista = 0, tapada = 0;
+        for (int y = 0; y < ALTO_VENTANA; y++)
+            for (int x = 0; x < ANCHO_VENTANA; x++) {
+                if (!con_profundidad.cubierto(x, y) || !sin_profundidad.cubierto(x, y)) continue;
+                bool igual = true;
+                for (int c = 0; c < 3; c++)
+                    igual = igual && con_profundidad.at(x, y, c) == sin_profundidad.at(x, y, c);
+                cerca_vista++;
+                tapada += !igual;
+            }
+        ASSERT_GT(cerca_vista, 1000);
+        EXPECT_GT(tapada, 500) << "the far tree should be drawn after the near one";
+    }
+}
+
 // The pictures stand where the true tree stands, at its size, turned with it. The birch's thin
 // crown matches least: its leaves are cut out pixel by pixel in both drawings.
 struct t_caso_parecido {
