@@ -305,8 +305,34 @@ static float* Escribe_Quad(float* v, const float* centro, const float* derecha, 
     return v;
 }
 
+// Billboard axes for a picture seen from the direction atras (towards the eye, unit length):
+// the vertical across it as the pictures' up (as each view was baked), the right completing
+// them; seen from straight above, the camera's own up (arriba_camara) across it.
+static void Ejes_Cartel(const float* atras, const float* arriba_camara, float* derecha,
+                        float* arriba) {
+    arriba[0] = -atras[1] * atras[0];
+    arriba[1] = 1.0f - atras[1] * atras[1];
+    arriba[2] = -atras[1] * atras[2];
+    float largo = std::sqrt(arriba[0] * arriba[0] + arriba[1] * arriba[1] + arriba[2] * arriba[2]);
+    if (largo < 1e-3f) {
+        const float a =
+            arriba_camara[0] * atras[0] + arriba_camara[1] * atras[1] + arriba_camara[2] * atras[2];
+        for (int c = 0; c < 3; c++)
+            arriba[c] = arriba_camara[c] - a * atras[c];
+        largo = std::sqrt(arriba[0] * arriba[0] + arriba[1] * arriba[1] + arriba[2] * arriba[2]);
+    }
+    for (int c = 0; c < 3; c++)
+        arriba[c] /= largo;
+    derecha[0] = arriba[1] * atras[2] - arriba[2] * atras[1];
+    derecha[1] = arriba[2] * atras[0] - arriba[0] * atras[2];
+    derecha[2] = arriba[0] * atras[1] - arriba[1] * atras[0];
+}
+
 // The two picture bands: every batch's quads into one array, then one call per batch, each
-// kind's atlas bound for its batches.
+// kind's atlas bound for its batches. An octahedral picture faces the eye from where its tree
+// stands (the direction that picks its view), as the view was baked: off the centre of a wide
+// view, looking down, the camera's axes would tilt it away from the silhouette it shows. The far
+// band's one picture, small and shared, faces the camera's axes, computed once.
 void c_bosque::dibuja_fotos(const float* m, const float* ojo) {
     size_t quads = 0;
     for (int b = BANDA_OCTAEDRICA; b <= BANDA_FOTO; b++)
@@ -314,23 +340,11 @@ void c_bosque::dibuja_fotos(const float* m, const float* ojo) {
             quads += l.size();
     if (quads == 0) return;
 
-    // Billboard axes, once: the camera's backward axis in model coordinates, the vertical across
-    // it as the pictures' up (as each view was baked), the right completing them; looking
-    // straight down, the camera's own up.
+    // The camera's backward axis and up in model coordinates.
     const float atras[3] = {m[2], m[6], m[10]};
-    float arriba[3] = {-atras[1] * atras[0], 1.0f - atras[1] * atras[1], -atras[1] * atras[2]};
-    float largo = std::sqrt(arriba[0] * arriba[0] + arriba[1] * arriba[1] + arriba[2] * arriba[2]);
-    if (largo < 1e-3f) {
-        arriba[0] = m[1];
-        arriba[1] = m[5];
-        arriba[2] = m[9];
-        largo = 1.0f;
-    }
-    for (float& c : arriba)
-        c /= largo;
-    const float derecha[3] = {arriba[1] * atras[2] - arriba[2] * atras[1],
-                              arriba[2] * atras[0] - arriba[0] * atras[2],
-                              arriba[0] * atras[1] - arriba[1] * atras[0]};
+    const float arriba_camara[3] = {m[1], m[5], m[9]};
+    float derecha[3], arriba[3];
+    Ejes_Cartel(atras, arriba_camara, derecha, arriba);
 
     const size_t tipos = formas.size(), lotes = LOTES * tipos;
     vertices.resize(quads * 4 * FLOTANTES_VERTICE);
@@ -352,15 +366,30 @@ void c_bosque::dibuja_fotos(const float* m, const float* ojo) {
                 float centro[3];
                 centro_arbol(t, centro);
                 int i = vista_foto[0], j = vista_foto[1];
+                const float* eje_x = derecha;
+                const float* eje_y = arriba;
+                float derecha_arbol[3], arriba_arbol[3];
                 if (b == BANDA_OCTAEDRICA) {
+                    float hacia_ojo[3] = {ojo[0] - centro[0], ojo[1] - centro[1],
+                                          ojo[2] - centro[2]};
                     // The eye's direction in the tree's own frame, turned back by its turn.
-                    const float dx = ojo[0] - centro[0], dz = ojo[2] - centro[2];
                     const float c = std::cos(giro[t]), s = std::sin(giro[t]);
-                    const float d[3] = {dx * c - dz * s, ojo[1] - centro[1], dx * s + dz * c};
+                    const float d[3] = {hacia_ojo[0] * c - hacia_ojo[2] * s, hacia_ojo[1],
+                                        hacia_ojo[0] * s + hacia_ojo[2] * c};
                     Celda_Octaedrica(d, n, &i, &j);
+                    const float largo =
+                        std::sqrt(hacia_ojo[0] * hacia_ojo[0] + hacia_ojo[1] * hacia_ojo[1] +
+                                  hacia_ojo[2] * hacia_ojo[2]);
+                    if (largo > 0.0f) {
+                        for (float& e : hacia_ojo)
+                            e /= largo;
+                        Ejes_Cartel(hacia_ojo, arriba_camara, derecha_arbol, arriba_arbol);
+                        eje_x = derecha_arbol;
+                        eje_y = arriba_arbol;
+                    }
                 }
                 const t_vista& vista = tabla_vistas[f.primera_vista + i * n + j];
-                v = Escribe_Quad(v, centro, derecha, arriba, f.factor * escala[t], &vista.x0,
+                v = Escribe_Quad(v, centro, eje_x, eje_y, f.factor * escala[t], &vista.x0,
                                  &vista.s0);
             }
         }
