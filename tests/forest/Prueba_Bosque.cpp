@@ -450,8 +450,11 @@ TEST_F(Dibujo, EachTreeFallsInTheBandOfItsDistance) {
 }
 
 // A tree being cross-faded shows, at every pixel, what one of its two bands alone shows there:
-// the two stipple patterns are complementary. Where the two differ, the nearer band's share
-// falls from 3/4 to 1/4 through the fade.
+// the two dissolve patterns are complementary. Where the two differ, the nearer band's share
+// falls from 3/4 to 1/4 through the fade. The pattern reaches the true tree by projection onto
+// its picture's plane and the picture by its own coordinates: the same point, computed two
+// ways, rounds to either side of a texel's edge where a pixel's centre lies on it, so a few
+// pixels along those edges (a few in a hundred of the differing ones) may show both or neither.
 struct t_caso_fundido {
     float resta; // units left to the band's end, of a fade of 6
     double parte_3d;
@@ -471,6 +474,7 @@ TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
         bosque->fin_banda[BANDA_3D] = d + caso.resta;
         const t_imagen fundido = Un_Arbol_A(d);
         long distintos = 0, del_3d = 0, de_ninguno = 0;
+        std::vector<int> ninguno;
         for (int y = 0; y < ALTO_VENTANA; y++)
             for (int x = 0; x < ANCHO_VENTANA; x++) {
                 bool igual_3d = true, igual_oct = true;
@@ -480,17 +484,58 @@ TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
                                 std::abs(fundido.at(x, y, c) - solo_octaedrica.at(x, y, c)) <= 2;
                 }
                 if (!igual_3d && !igual_oct && de_ninguno++ < 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is from neither band";
+                    ninguno.insert(ninguno.end(), {x, y});
                 if (igual_3d != igual_oct) {
                     distintos++;
                     del_3d += igual_3d;
                 }
             }
-        EXPECT_EQ(0, de_ninguno);
         ASSERT_GT(distintos, 1000) << "the two bands should differ somewhere";
+        EXPECT_LT(de_ninguno, distintos / 20)
+            << de_ninguno << " of " << distintos << " differing pixels are from neither band, "
+            << "the first at (" << (ninguno.empty() ? -1 : ninguno[0]) << ", "
+            << (ninguno.empty() ? -1 : ninguno[1]) << ")";
         EXPECT_NEAR(caso.parte_3d, static_cast<double>(del_3d) / distintos, 0.1)
             << del_3d << " of " << distintos << " differing pixels from the true tree";
     }
+}
+
+// The dissolve follows the tree, not the screen: the same fading tree drawn with its image
+// moved a few pixels across the window (the projection followed by a shift, so that nothing
+// but the place on the window changes; the shift no multiple of any screen pattern's period)
+// shows the same pixels moved with it. A pattern fixed to the window, as polygon stipple is,
+// changes many of the fading pixels (DX + DY odd: a half-and-half ordered dither is a
+// checkerboard, which an even shift would leave as it was).
+TEST_F(Dibujo, CrossFadeMovesWithTheTreeNotWithTheScreen) {
+    static const int DX = 5, DY = 2;
+    const float d = 12.0f;
+    bosque->fundido = 6.0f;
+    bosque->fin_banda[BANDA_3D] = d + 3.0f;
+    float proyeccion[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proyeccion);
+    std::vector<t_imagen> vistas;
+    for (int k = 0; k < 2; k++) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glTranslatef(2.0f * k * DX / ANCHO_VENTANA, 2.0f * k * DY / ALTO_VENTANA, 0.0f);
+        glMultMatrixf(proyeccion);
+        vistas.push_back(Un_Arbol_A(d));
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(proyeccion);
+    glMatrixMode(GL_MODELVIEW);
+    long cubiertos = 0, distintos = 0;
+    for (int y = 0; y + DY < ALTO_VENTANA; y++)
+        for (int x = 0; x + DX < ANCHO_VENTANA; x++) {
+            cubiertos += vistas[0].cubierto(x, y);
+            for (int c = 0; c < 3; c++)
+                if (std::abs(vistas[0].at(x, y, c) - vistas[1].at(x + DX, y + DY, c)) > 2) {
+                    distintos++;
+                    break;
+                }
+        }
+    ASSERT_GT(cubiertos, 2000) << "the tree should cover part of the view";
+    EXPECT_LT(distintos, cubiertos / 10) << distintos << " of " << cubiertos << " pixels moved";
 }
 
 // Drawing runs from the nearest trees outwards whichever way the eye looks: with the depth

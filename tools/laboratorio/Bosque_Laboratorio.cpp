@@ -122,6 +122,15 @@ static void Captura_Vista_Bosque(t_escena_bosque& e, std::vector<unsigned char>&
 // Strips
 //----------------------------------------------------------------------------------------------
 
+// A frame read back by Captura_Vista_Bosque as a picture, top row first.
+static t_imagen Imagen_Vista(const std::vector<unsigned char>& rgb) {
+    t_imagen p(ANCHO_VENTANA, ALTO_VENTANA, 3);
+    for (int y = 0; y < ALTO_VENTANA; y++)
+        std::copy_n(&rgb[3 * static_cast<size_t>(ALTO_VENTANA - 1 - y) * ANCHO_VENTANA],
+                    3 * ANCHO_VENTANA, p.en(0, y));
+    return p;
+}
+
 // A supersampled picture's colour, shrunk, top row first.
 static t_imagen Panel_Color(const t_imagen_fina& f) {
     t_imagen p(f.ancho / REDUCCION_TIRA, f.alto / REDUCCION_TIRA, 3);
@@ -190,6 +199,38 @@ static double Carga_Ahora() {
     return carga;
 }
 
+// How much of the cross-fade shows as a pattern fixed to the screen: the difference the fade
+// makes to the frame (the frame drawn with it less the one switching bands at once), in
+// luminance, folded onto the 4 by 4 pixel lattice of an ordered dither; the share of the
+// difference's energy (about its mean) that the fold's cells hold between them. A pattern of
+// the screen's own lattice puts most of it there; one that follows the trees, a few parts in
+// the number of pixels changed. 0 where the fade changes nothing.
+static double Reticula_Fundido(const std::vector<unsigned char>& con,
+                               const std::vector<unsigned char>& sin) {
+    const size_t n = con.size() / 3;
+    std::vector<double> d(n);
+    double media = 0.0;
+    for (size_t i = 0; i < n; i++) {
+        d[i] = 0.299 * (con[3 * i] - sin[3 * i]) + 0.587 * (con[3 * i + 1] - sin[3 * i + 1]) +
+               0.114 * (con[3 * i + 2] - sin[3 * i + 2]);
+        media += d[i];
+    }
+    media /= std::max<size_t>(n, 1);
+    double suma[16] = {}, total = 0.0;
+    int cuenta[16] = {};
+    for (size_t i = 0; i < n; i++) {
+        const int x = static_cast<int>(i % ANCHO_VENTANA), y = static_cast<int>(i / ANCHO_VENTANA);
+        const int c = (y % 4) * 4 + x % 4;
+        suma[c] += d[i] - media;
+        cuenta[c]++;
+        total += (d[i] - media) * (d[i] - media);
+    }
+    double reticula = 0.0;
+    for (int c = 0; c < 16; c++)
+        if (cuenta[c] > 0) reticula += suma[c] * suma[c] / cuenta[c];
+    return total > 0.0 ? reticula / total : 0.0;
+}
+
 // Whether the compared frame i is the one nearest a strip's place on the path.
 static bool Es_Tira(int i, const t_ajustes_bosque& a) {
     const int tiras = std::min(a.tiras, static_cast<int>(sizeof T_TIRAS / sizeof T_TIRAS[0]));
@@ -205,9 +246,10 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
     const std::string ruta = dir + "/bosque.tsv";
     FILE* f = Abre_Informe(ruta);
     fprintf(f, "fotograma\tt\tparte\tojo_x\tojo_y\tojo_z\tk\tiou_fina\terror_rms_fina\t"
-               "cobertura_verdad\tarboles_3d\tarboles_octaedricos\tarboles_foto\tarboles_puntos\n");
+               "cobertura_verdad\tarboles_3d\tarboles_octaedricos\tarboles_foto\tarboles_puntos\t"
+               "fundido_cambio\tfundido_reticula\n");
     t_imagen_fina verdad, bosque;
-    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> rgb, sin_fundido, rgb_verdad;
     for (int i = 0; i < a.fotogramas; i++) {
         SDL_PumpEvents();
         const float t = a.fotogramas > 1 ? static_cast<float>(i) / (a.fotogramas - 1) : 0.0f;
@@ -218,25 +260,40 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
         Captura_Arboles(e, bosque);
         // Once more whole, for the trees in each band of this frame (the tiles count their own).
         Captura_Vista_Bosque(e, rgb);
+        // And without its cross-fade, for what the fade alone changes.
+        e.bosque->fundido = 0.0f;
+        Captura_Vista_Bosque(e, sin_fundido);
+        Pon_Bandas(*e.bosque, propias, false);
+        const float fundido_cambio = Cambio_Medio(sin_fundido, rgb);
+        const double fundido_reticula = Reticula_Fundido(rgb, sin_fundido);
         const t_medida_fina m = Compara_Fina(verdad, bosque);
         double cubierta = 0.0;
         for (float c : verdad.cobertura)
             cubierta += c;
         const int* n = e.bosque->arboles_banda;
-        fprintf(f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\n", i, t,
-                PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
-                e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
-                cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
-                n[BANDA_PUNTOS]);
+        fprintf(
+            f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\t%.6f\t%.4f\n",
+            i, t, PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
+            e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
+            cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
+            n[BANDA_PUNTOS], fundido_cambio, fundido_reticula);
         printf("frame %2d (t %.3f, %s): coverage IoU %.3f, colour RMS %.3f\n", i, t,
                PARTES[Parte(t)], m.iou, m.error_rms);
         fflush(stdout);
         if (Es_Tira(i, a)) {
-            char nombre[32];
+            char nombre[64];
             snprintf(nombre, sizeof nombre, "/imagenes/bosque_%02d.png", i);
             Escribe_Entera(dir + nombre, Tira({Panel_Color(verdad), Panel_Color(bosque),
                                                Panel_Diferencia(verdad, bosque)},
                                               HUECO_TIRA));
+            // The frame at full size as a viewer sees it, the forest's and the truth's.
+            Pon_Bandas(*e.bosque, propias, true);
+            Captura_Vista_Bosque(e, rgb_verdad);
+            Pon_Bandas(*e.bosque, propias, false);
+            snprintf(nombre, sizeof nombre, "/imagenes/vista_bosque_%02d.png", i);
+            Escribe_Entera(dir + nombre, Imagen_Vista(rgb));
+            snprintf(nombre, sizeof nombre, "/imagenes/vista_verdad_%02d.png", i);
+            Escribe_Entera(dir + nombre, Imagen_Vista(rgb_verdad));
         }
     }
     Cierra_Informe(f, ruta);
