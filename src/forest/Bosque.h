@@ -228,6 +228,11 @@ class c_bosque {
     // The dissolve's texture coordinate per unit of length across a picture fading at the end of
     // each band, for the frame.
     float ruido_unidad[BANDAS_BOSQUE];
+    // What each tree showed at the last frame: 0 when not drawn, else its band plus 1 shifted
+    // 16 bits up, and the atlas view (i n + j) of a picture band below; read by the
+    // laboratory's count of the trees that change band or view from frame to frame.
+    std::vector<unsigned int> mostrado;
+    friend struct t_lector_bosque;
 
     void coloca_desde_numero(int arboles, const t_colocacion_bosque& colocacion);
     void mide_celdas();

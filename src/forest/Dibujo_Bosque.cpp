@@ -41,6 +41,9 @@ static const int LOTES = 1 + 2 * PASOS_FUNDIDO;
 // g, b).
 static const int FLOTANTES_VERTICE = 7, FLOTANTES_PUNTO = 6;
 
+// Bits of a tree's shown view below its band in mostrado.
+static const int BITS_VISTA = 16;
+
 // Degrees per radian, for glRotatef.
 static const float GRADOS = 57.29577951f;
 
@@ -243,6 +246,7 @@ void c_bosque::clasifica(const float* m, const float* p, float* ojo) {
     }
     std::fill(arboles_banda, arboles_banda + BANDAS_BOSQUE, 0);
     celdas_vistas = 0;
+    mostrado.assign(tipo.size(), 0u);
 
     const float limite = fin_banda[BANDAS_BOSQUE - 1];
     const float limite2 = limite * limite;
@@ -294,6 +298,7 @@ void c_bosque::clasifica(const float* m, const float* p, float* ojo) {
             // A kind without a model has no true tree: its pictures come nearer.
             if (b == BANDA_3D && forma.lista == 0) b = BANDA_OCTAEDRICA;
             arboles_banda[b]++;
+            mostrado[t] = static_cast<unsigned int>(b + 1) << BITS_VISTA;
             // Fading into the next band over the last fundido units of this one; the
             // points, which stipple does not reach, are switched to directly.
             const float resta = fin_banda[b] - dist;
@@ -528,6 +533,7 @@ void c_bosque::dibuja_fotos(const float* m, const float* ojo) {
                     const float d[3] = {dx * c - dz * s, ojo[1] - centro[1], dx * s + dz * c};
                     Celda_Octaedrica(d, n, &i, &j);
                 }
+                if (!entra) mostrado[t] |= static_cast<unsigned int>(i * n + j);
                 const t_vista& vista = tabla_vistas[f.primera_vista + i * n + j];
                 v = Escribe_Quad(v, centro, eje_x, eje_y, f.factor * escala[t], &vista.x0,
                                  &vista.s0, unidad);

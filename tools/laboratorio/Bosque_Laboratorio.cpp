@@ -49,6 +49,9 @@ static const int HUECO_TIRA = 4;     // white pixels between panels
 // part of the path still sees some, and a truth frame is quick.
 static const t_ajustes_bosque AJUSTES_CORTOS = {1000, 100000, 3, 2, 3, 1};
 
+// A tree this many pixels tall or more that changes view is counted apart: a jump a viewer sees.
+static const float ALTO_SALTO_VISIBLE = 20.0f;
+
 // The path's parts, named as the report names them.
 static const char* const PARTES[] = {"paseo", "subida", "vuelo"};
 
@@ -182,6 +185,42 @@ static t_imagen Panel_Diferencia(const t_imagen_fina& verdad, const t_imagen_fin
 // The measures
 //----------------------------------------------------------------------------------------------
 
+// The forest's record of what each tree showed at its last frame: band plus 1 above the low 16
+// bits, the atlas view below, 0 for a tree not drawn.
+struct t_lector_bosque {
+    static const std::vector<unsigned int>& mostrado(const c_bosque& b) { return b.mostrado; }
+};
+
+// Trees that changed from one frame of the forest to the next: of those drawn in both, how
+// many changed band, how many kept their picture band but changed view, and how many of those
+// stand ALTO_SALTO_VISIBLE pixels tall or more from the eye.
+struct t_cambios_arboles {
+    int banda = 0, vista = 0, vista_visible = 0;
+};
+
+static t_cambios_arboles Cambios_Arboles(const c_bosque& b, const std::vector<unsigned int>& antes,
+                                         const std::vector<unsigned int>& ahora, const float* ojo) {
+    t_cambios_arboles c;
+    // Pixels per unit of height at unit distance.
+    const float foco = 0.5f * ALTO_VENTANA /
+                       std::tan(0.5f * CAMPO_VERTICAL_ESCENA * static_cast<float>(M_PI) / 180.0f);
+    const unsigned int mascara = (1u << 16) - 1u;
+    for (size_t t = 0; t < ahora.size() && t < antes.size(); t++) {
+        if (antes[t] == 0 || ahora[t] == 0 || antes[t] == ahora[t]) continue;
+        if ((antes[t] & ~mascara) != (ahora[t] & ~mascara)) {
+            c.banda++;
+            continue;
+        }
+        c.vista++;
+        const float dx = b.posicion[3 * t] - ojo[0],
+                    dy = b.posicion[3 * t + 1] + b.escala[t] - ojo[1],
+                    dz = b.posicion[3 * t + 2] - ojo[2];
+        const float distancia = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (2.0f * b.escala[t] * foco >= ALTO_SALTO_VISIBLE * distancia) c.vista_visible++;
+    }
+    return c;
+}
+
 // Milliseconds of the process's processor time.
 static double Ms_Proceso() {
     timespec t;
@@ -305,12 +344,15 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
                         const std::string& dir) {
     const std::string ruta = dir + "/saltos.tsv";
     FILE* f = Abre_Informe(ruta);
-    fprintf(f, "racha\tfotograma\tt\tparte\tcambio_bosque\tcambio_verdad\n");
+    fprintf(f, "racha\tfotograma\tt\tparte\tcambio_bosque\tcambio_verdad\tarboles_cambian_banda\t"
+               "arboles_cambian_vista\tarboles_cambian_vista_visibles\n");
     const float paso = 1.0f / FRAMES_CAMINO_EJEMPLO;
     // The runs spread evenly from the path's start to its end.
     const float recorrido = 1.0f - (a.fotogramas_racha - 1) * paso;
     double suma_bosque = 0.0, suma_verdad = 0.0;
     std::vector<unsigned char> bosque, verdad, bosque_antes, verdad_antes;
+    std::vector<unsigned int> mostrado, mostrado_antes;
+    double suma_vistas = 0.0, suma_visibles = 0.0;
     for (int r = 0; r < a.rachas; r++) {
         const float t0 = a.rachas > 1 ? recorrido * r / (a.rachas - 1) : 0.0f;
         for (int j = 0; j < a.fotogramas_racha; j++) {
@@ -319,17 +361,24 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
             Coloca_Camino(e.sdl, t);
             Pon_Bandas(*e.bosque, propias, false);
             Captura_Vista_Bosque(e, bosque);
+            mostrado = t_lector_bosque::mostrado(*e.bosque);
             Pon_Bandas(*e.bosque, propias, true);
             Captura_Vista_Bosque(e, verdad);
             if (j > 0) {
                 const float cb = Cambio_Medio(bosque_antes, bosque);
                 const float cv = Cambio_Medio(verdad_antes, verdad);
+                const t_cambios_arboles ca =
+                    Cambios_Arboles(*e.bosque, mostrado_antes, mostrado, e.sdl->posicion_camara);
                 suma_bosque += cb;
                 suma_verdad += cv;
-                fprintf(f, "%d\t%d\t%.4f\t%s\t%.6f\t%.6f\n", r, j, t, PARTES[Parte(t)], cb, cv);
+                suma_vistas += ca.vista;
+                suma_visibles += ca.vista_visible;
+                fprintf(f, "%d\t%d\t%.4f\t%s\t%.6f\t%.6f\t%d\t%d\t%d\n", r, j, t, PARTES[Parte(t)],
+                        cb, cv, ca.banda, ca.vista, ca.vista_visible);
             }
             bosque_antes.swap(bosque);
             verdad_antes.swap(verdad);
+            mostrado_antes.swap(mostrado);
         }
         fprintf(stderr, "popping: run %d of %d\n", r + 1, a.rachas);
     }
@@ -338,6 +387,10 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
            suma_bosque / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
            suma_verdad / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
            suma_verdad > 0.0 ? suma_bosque / suma_verdad : 0.0);
+    printf(
+        "trees changing view from frame to frame: %.2f, of them %.0f pixels tall or more: %.2f\n",
+        suma_vistas / std::max(1, a.rachas * (a.fotogramas_racha - 1)), ALTO_SALTO_VISIBLE,
+        suma_visibles / std::max(1, a.rachas * (a.fotogramas_racha - 1)));
 }
 
 t_ajustes_bosque Ajustes_Bosque() {
