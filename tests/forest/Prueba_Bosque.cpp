@@ -608,6 +608,29 @@ TEST_F(Dibujo, PicturesCoverWhatTheTrueTreeCovers) {
     }
 }
 
+// Looking down, a picture off the view's centre faces the eye from where its tree stands, as
+// its view was baked: turned to the camera's axes instead, it leans away from the silhouette
+// the view holds, and covers less of what the true tree covers (a small fir, whose thin crown
+// matches least of the three kinds even where the picture stands right).
+TEST_F(Dibujo, PicturesOffTheCentreLookingDownFaceTheEyeFromTheirTree) {
+    const float ojo[3] = {0.0f, 30.0f, 0.0f}, enfoque[3] = {30.0f, 0.0f, 0.0f};
+    double peor = 1.0;
+    for (float z : {-16.0f, 16.0f}) {
+        SCOPED_TRACE("tree at z " + std::to_string(z));
+        Coloca({{30.0f, z, ARBOL_ABETO, 4.0f, 0.0f}});
+        bosque->fundido = 0.0f;
+        std::fill(bosque->fin_banda, bosque->fin_banda + BANDAS_BOSQUE - 1, 1000.0f);
+        const t_imagen verdad = Dibuja(ojo, enfoque);
+        ASSERT_EQ(1, bosque->arboles_banda[BANDA_3D]);
+        bosque->fin_banda[BANDA_3D] = 1.0f;
+        const t_imagen foto = Dibuja(ojo, enfoque);
+        ASSERT_EQ(1, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+        peor = std::min(peor, IoU(verdad, foto));
+    }
+    // Some 0.72 facing the eye from the tree, 0.61 facing the camera's axes.
+    EXPECT_GE(peor, 0.68);
+}
+
 // The octahedral view is the one of the tree's own turn, not of the opposite turn.
 TEST_F(Dibujo, OctahedralViewFollowsTheTreesTurn) {
     const float d = 25.0f, giro = 2.0f;
