@@ -49,6 +49,10 @@ static const int HUECO_TIRA = 4;     // white pixels between panels
 // part of the path still sees some, and a truth frame is quick.
 static const t_ajustes_bosque AJUSTES_CORTOS = {1000, 100000, 3, 2, 3, 1};
 
+// The screen lattice an ordered dither repeats on (4 by 4 pixels), and its frequencies but the
+// constant one.
+static const int LADO_RETICULA = 4, FRECUENCIAS_RETICULA = LADO_RETICULA * LADO_RETICULA - 1;
+
 // A tree this many pixels tall or more that changes view is counted apart: a jump a viewer sees.
 static const float ALTO_SALTO_VISIBLE = 20.0f;
 
@@ -240,10 +244,11 @@ static double Carga_Ahora() {
 
 // How much of the cross-fade shows as a pattern fixed to the screen: the difference the fade
 // makes to the frame (the frame drawn with it less the one switching bands at once), in
-// luminance, folded onto the 4 by 4 pixel lattice of an ordered dither; the share of the
-// difference's energy (about its mean) that the fold's cells hold between them. A pattern of
-// the screen's own lattice puts most of it there; one that follows the trees, a few parts in
-// the number of pixels changed. 0 where the fade changes nothing.
+// luminance, folded onto the 4 by 4 pixel lattice of an ordered dither: the energy at the
+// lattice's 15 frequencies (what the fold's cells hold between them) over what 15 frequencies
+// hold on average (the energy about the mean over the number of pixels). About 1 for a pattern
+// that has nothing to do with the screen's lattice, as one following the trees; many times that
+// for a pattern fixed to the screen, however few pixels fade. 0 where the fade changes nothing.
 static double Reticula_Fundido(const std::vector<unsigned char>& con,
                                const std::vector<unsigned char>& sin) {
     const size_t n = con.size() / 3;
@@ -255,19 +260,19 @@ static double Reticula_Fundido(const std::vector<unsigned char>& con,
         media += d[i];
     }
     media /= std::max<size_t>(n, 1);
-    double suma[16] = {}, total = 0.0;
-    int cuenta[16] = {};
+    double suma[LADO_RETICULA * LADO_RETICULA] = {}, total = 0.0;
+    int cuenta[LADO_RETICULA * LADO_RETICULA] = {};
     for (size_t i = 0; i < n; i++) {
         const int x = static_cast<int>(i % ANCHO_VENTANA), y = static_cast<int>(i / ANCHO_VENTANA);
-        const int c = (y % 4) * 4 + x % 4;
+        const int c = (y % LADO_RETICULA) * LADO_RETICULA + x % LADO_RETICULA;
         suma[c] += d[i] - media;
         cuenta[c]++;
         total += (d[i] - media) * (d[i] - media);
     }
     double reticula = 0.0;
-    for (int c = 0; c < 16; c++)
+    for (int c = 0; c < LADO_RETICULA * LADO_RETICULA; c++)
         if (cuenta[c] > 0) reticula += suma[c] * suma[c] / cuenta[c];
-    return total > 0.0 ? reticula / total : 0.0;
+    return total > 0.0 ? reticula / total * n / FRECUENCIAS_RETICULA : 0.0;
 }
 
 // Whether the compared frame i is the one nearest a strip's place on the path.
@@ -311,7 +316,7 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
             cubierta += c;
         const int* n = e.bosque->arboles_banda;
         fprintf(
-            f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\t%.6f\t%.4f\n",
+            f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\t%.6f\t%.3f\n",
             i, t, PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
             e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
             cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
