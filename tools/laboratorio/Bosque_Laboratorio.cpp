@@ -189,8 +189,9 @@ static t_imagen Panel_Diferencia(const t_imagen_fina& verdad, const t_imagen_fin
 // The measures
 //----------------------------------------------------------------------------------------------
 
-// The forest's record of what each tree showed at its last frame: band plus 1 above the low 16
-// bits, the atlas view below, 0 for a tree not drawn.
+// The forest's record of what each tree showed at its last frame: band plus 1 above the low
+// BITS_VISTA_MOSTRADA bits, the atlas view below, 0 for a tree not drawn.
+static const int BITS_VISTA_MOSTRADA = 16;
 struct t_lector_bosque {
     static const std::vector<unsigned int>& mostrado(const c_bosque& b) { return b.mostrado; }
 };
@@ -208,7 +209,7 @@ static t_cambios_arboles Cambios_Arboles(const c_bosque& b, const std::vector<un
     // Pixels per unit of height at unit distance.
     const float foco = 0.5f * ALTO_VENTANA /
                        std::tan(0.5f * CAMPO_VERTICAL_ESCENA * static_cast<float>(M_PI) / 180.0f);
-    const unsigned int mascara = (1u << 16) - 1u;
+    const unsigned int mascara = (1u << BITS_VISTA_MOSTRADA) - 1u;
     for (size_t t = 0; t < ahora.size() && t < antes.size(); t++) {
         if (antes[t] == 0 || ahora[t] == 0 || antes[t] == ahora[t]) continue;
         if ((antes[t] & ~mascara) != (ahora[t] & ~mascara)) {
