@@ -156,8 +156,9 @@ static c_bosque& Bosque(int arboles, float lado) {
     return *bosque;
 }
 
-// One frame of the path at t in a view of ancho by alto: as the example draws it.
-static void Frame(c_bosque& b, float t, int ancho, int alto) {
+// One frame of the path at t in a view of ancho by alto: as the example draws it, or, for a
+// sentido of -1, turned half round the land's centre (the walk heads -x, still on its trail).
+static void Frame(c_bosque& b, float t, int ancho, int alto, int sentido = 1) {
     glViewport(0, 0, ancho, alto);
     glScissor(0, 0, ancho, alto);
     glEnable(GL_SCISSOR_TEST);
@@ -168,6 +169,11 @@ static void Frame(c_bosque& b, float t, int ancho, int alto) {
     glLoadIdentity();
     float ojo[3], enfoque[3];
     Camino_Bosque(t, ojo, enfoque);
+    if (sentido < 0)
+        for (float* p : {ojo, enfoque}) {
+            p[0] = -p[0];
+            p[2] = -p[2];
+        }
     gluLookAt(ojo[0], ojo[1], ojo[2], enfoque[0], enfoque[1], enfoque[2], 0.0, 1.0, 0.0);
     recursos.luz->posiciona();
     b.dibuja_suelo(COLOR_SUELO_BOSQUE);
@@ -232,6 +238,49 @@ BENCHMARK(BM_Bosque_Camino)
     // A million trees on the land of 100,000: ten times as many in view.
     ->Args({1000000, 640, 480, 100000, 0})
     ->Iterations(FRAMES_CAMINO)
+    ->Unit(benchmark::kMillisecond);
+
+// The path's cost in both directions: 100,000 trees, a view of ancho by alto, the path walked
+// as the example walks it (sentido 1, heading +x) or turned half round (-1, heading -x), so
+// that a cost that depends on the order the cells are drawn in shows. The path is run
+// RONDAS_SENTIDO times and each frame keeps its least processor time over the rounds (the
+// rounds another process slowed are dropped); the figures are the mean and 99th percentile of
+// those, over the whole path and over its walk, and the machine's load after the run.
+static const int RONDAS_SENTIDO = 3;
+static void BM_Bosque_Sentido(benchmark::State& state) {
+    const int ancho = static_cast<int>(state.range(0)), alto = static_cast<int>(state.range(1));
+    const int sentido = static_cast<int>(state.range(2));
+    c_bosque& b = Bosque(100000, Lado_Bosque(100000));
+    const c_bosque omision(0, 1, 1.0f);
+    b.fin_banda[BANDA_3D] = omision.fin_banda[BANDA_3D];
+    std::vector<double> cpu(FRAMES_CAMINO, 1e30);
+    int f = 0;
+    for (auto _ : state) {
+        const int k = f % FRAMES_CAMINO;
+        const double antes = Cpu_Ms();
+        Frame(b, static_cast<float>(k) / (FRAMES_CAMINO - 1), ancho, alto, sentido);
+        cpu[k] = std::min(cpu[k], Cpu_Ms() - antes);
+        f++;
+    }
+    SDL_GL_SwapBuffers();
+    const std::vector<double> paseo(
+        cpu.begin(), cpu.begin() + static_cast<int>(FIN_PASEO_CAMINO * FRAMES_CAMINO));
+    state.counters["cpu_media_ms"] = Media(cpu);
+    state.counters["cpu_p99_ms"] = Percentil(cpu, 0.99);
+    state.counters["cpu_media_paseo_ms"] = Media(paseo);
+    state.counters["cpu_p99_paseo_ms"] = Percentil(paseo, 0.99);
+    double carga = -1.0;
+    if (FILE* l = fopen("/proc/loadavg", "r")) {
+        if (fscanf(l, "%lf", &carga) != 1) carga = -1.0;
+        fclose(l);
+    }
+    state.counters["carga"] = carga;
+}
+BENCHMARK(BM_Bosque_Sentido)
+    ->ArgNames({"ancho", "alto", "sentido"})
+    ->ArgsProduct({{640}, {480}, {1, -1}})
+    ->ArgsProduct({{1280}, {720}, {1, -1}})
+    ->Iterations(FRAMES_CAMINO* RONDAS_SENTIDO)
     ->Unit(benchmark::kMillisecond);
 
 // The on-screen likeness of each band to the true tree: one tree of each kind, at four turns,

@@ -3,19 +3,22 @@
 // The trees are kept in flat arrays (foot position, kind, scale, turn), grouped by the square
 // cells of a grid over the land, so that whole cells are culled against the view at once. Each
 // frame the forest reads the model-view and projection matrices once, drops the cells outside
-// the view's four sides or beyond the distance limit, and sorts each remaining tree into a band
-// by its distance from the eye:
+// the view's four sides or beyond the distance limit, takes the rest nearest first (so that the
+// depth test turns away the hidden pixels of farther trees, whichever way the eye looks), and
+// sorts each tree into a band by its distance from the eye:
 //   BANDA_3D          the nearest few, as the true 3D trees (display lists, lit by the scene),
-//   BANDA_OCTAEDRICA  one camera-facing picture from its kind's octahedral atlas, the view
-//                     nearest the tree's own direction, on the view's quad (trimmed where the
-//                     atlas was baked with trim),
+//   BANDA_OCTAEDRICA  one picture from its kind's octahedral atlas, the view nearest the
+//                     direction from the tree to the eye, on the view's quad (trimmed where the
+//                     atlas was baked with trim) facing the eye along that same direction,
 //   BANDA_FOTO        one picture per kind, the atlas view nearest the camera's direction,
 //   BANDA_PUNTOS      one point of the kind's mean colour.
-// The billboard axes are computed once a frame; every picture band is expanded into one vertex
-// array (a buffer object where the driver has one) and each batch (band, fade step, kind: one
-// atlas texture each) drawn with one call. A tree near the end of its band is drawn in both
-// bands, through complementary polygon stipple patterns, so that it changes band without a pop
-// (the last band, of points, which stipple does not reach, is switched to directly).
+// The far band's billboard axes are computed once a frame, an octahedral picture's per tree;
+// every picture band is expanded into one vertex array (a buffer object where the driver has
+// one) and each batch (band, fade step, kind: one atlas texture each) drawn with one call. A
+// tree near the end of its band is drawn in both bands, dissolved through complementary
+// patterns fixed to the tree (a keep-or-drop texture on a second texture unit, on the picture's
+// quad and projected onto the true tree), so that it changes band without a pop and without a
+// pattern fixed to the screen (the last band, of points, is switched to directly).
 //
 // A kind is an atlas of the octahedral library (c_atlas_octaedrico), baked in the program from
 // a display list (Hornea_Tipo_Bosque) or loaded from what impostores-hornea wrote
@@ -28,19 +31,21 @@
 // before the first dibuja. The models, the lights and the atlases given to pon_tipos belong to
 // the caller and must outlive the forest; the atlases hornea bakes are the forest's.
 //
-// State: dibuja leaves texturing, the alpha test, polygon stipple, the client arrays and the
-// buffer binding off, and lighting and GL_NORMALIZE as it found them; the bound texture, the
+// State: dibuja leaves texturing (on both of the first two texture units, the first active),
+// the second unit's texture generation, the alpha test, the client arrays and the buffer
+// binding off, and lighting and GL_NORMALIZE as it found them; the bound texture, the
 // environment mode, the alpha function, the point size and the current colour change (the
 // user's guide, docs/bosque.md, says to what).
 //
-// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlases; the models, baking and octahedral
-// modules. Placement (Colocacion_Bosque.cpp) needs no OpenGL.
+// Needs: OpenGL 1.1 (vertex arrays), 1.3 for the atlases and the second texture unit; the models,
+// baking and octahedral modules. Placement (Colocacion_Bosque.cpp) needs no OpenGL.
 #ifndef BOSQUE_H
 #define BOSQUE_H
 
 #include "Arboles_3D.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class c_atlas_octaedrico;
@@ -218,15 +223,32 @@ class c_bosque {
     float piso_celda_min;
     std::vector<t_vista> tabla_vistas; // every kind's views, kind after kind
     t_banda bandas[BANDAS_BOSQUE];
-    std::vector<float> vertices;        // reused from frame to frame
-    std::vector<float> vertices_puntos; // x, y, z, r, g, b
+    std::vector<float> vertices;                     // reused from frame to frame
+    std::vector<float> vertices_puntos;              // x, y, z, r, g, b
+    std::vector<std::pair<float, int>> celdas_orden; // the frame's cells kept: distance², index
+    // The cross-fade's dissolve textures, made at the first frame that fades a tree, deleted
+    // with the forest (its context current).
+    struct t_texturas_fundido {
+        std::vector<unsigned int> id;
+        ~t_texturas_fundido();
+    };
+    t_texturas_fundido fundido_texturas;
+    // The dissolve's texture coordinate per unit of length across a picture fading at the end of
+    // each band, for the frame.
+    float ruido_unidad[BANDAS_BOSQUE];
+    // What each tree showed at the last frame: 0 when not drawn, else its band plus 1 shifted
+    // 16 bits up, and the atlas view (i n + j) of a picture band below; read by the
+    // laboratory's count of the trees that change band or view from frame to frame.
+    std::vector<unsigned int> mostrado;
+    friend struct t_lector_bosque;
 
     void coloca_desde_numero(int arboles, const t_colocacion_bosque& colocacion);
     void mide_celdas();
     void celdas_cerca(const float* ojo, int* cx0, int* cx1, int* cz0, int* cz1) const;
     void centro_arbol(int t, float* centro) const;
     void clasifica(const float* modelo, const float* proyeccion, float* ojo);
-    void dibuja_3d();
+    void activa_lote(int lote);
+    void dibuja_3d(const float* modelo, const float* ojo);
     void dibuja_fotos(const float* modelo, const float* ojo);
     void dibuja_puntos();
 };

@@ -464,8 +464,11 @@ TEST_F(Dibujo, EachTreeFallsInTheBandOfItsDistance) {
 }
 
 // A tree being cross-faded shows, at every pixel, what one of its two bands alone shows there:
-// the two stipple patterns are complementary. Where the two differ, the nearer band's share
-// falls from 3/4 to 1/4 through the fade.
+// the two dissolve patterns are complementary. Where the two differ, the nearer band's share
+// falls from 3/4 to 1/4 through the fade. The pattern reaches the true tree by projection onto
+// its picture's plane and the picture by its own coordinates: the same point, computed two
+// ways, rounds to either side of a texel's edge where a pixel's centre lies on it, so a few
+// pixels along those edges (a few in a hundred of the differing ones) may show both or neither.
 struct t_caso_fundido {
     float resta; // units left to the band's end, of a fade of 6
     double parte_3d;
@@ -485,6 +488,7 @@ TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
         bosque->fin_banda[BANDA_3D] = d + caso.resta;
         const t_imagen fundido = Un_Arbol_A(d);
         long distintos = 0, del_3d = 0, de_ninguno = 0;
+        std::vector<int> ninguno;
         for (int y = 0; y < ALTO_VENTANA; y++)
             for (int x = 0; x < ANCHO_VENTANA; x++) {
                 bool igual_3d = true, igual_oct = true;
@@ -494,16 +498,94 @@ TEST_F(Dibujo, CrossFadeShowsEachPixelFromOneBandOrTheOther) {
                                 std::abs(fundido.at(x, y, c) - solo_octaedrica.at(x, y, c)) <= 2;
                 }
                 if (!igual_3d && !igual_oct && de_ninguno++ < 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is from neither band";
+                    ninguno.insert(ninguno.end(), {x, y});
                 if (igual_3d != igual_oct) {
                     distintos++;
                     del_3d += igual_3d;
                 }
             }
-        EXPECT_EQ(0, de_ninguno);
         ASSERT_GT(distintos, 1000) << "the two bands should differ somewhere";
+        EXPECT_LT(de_ninguno, distintos / 20)
+            << de_ninguno << " of " << distintos << " differing pixels are from neither band, "
+            << "the first at (" << (ninguno.empty() ? -1 : ninguno[0]) << ", "
+            << (ninguno.empty() ? -1 : ninguno[1]) << ")";
         EXPECT_NEAR(caso.parte_3d, static_cast<double>(del_3d) / distintos, 0.1)
             << del_3d << " of " << distintos << " differing pixels from the true tree";
+    }
+}
+
+// The dissolve follows the tree, not the screen: the same fading tree drawn with its image
+// moved a few pixels across the window (the projection followed by a shift, so that nothing
+// but the place on the window changes; the shift no multiple of any screen pattern's period)
+// shows the same pixels moved with it. A pattern fixed to the window, as polygon stipple is,
+// changes many of the fading pixels (DX + DY odd: a half-and-half ordered dither is a
+// checkerboard, which an even shift would leave as it was).
+TEST_F(Dibujo, CrossFadeMovesWithTheTreeNotWithTheScreen) {
+    static const int DX = 5, DY = 2;
+    const float d = 12.0f;
+    bosque->fundido = 6.0f;
+    bosque->fin_banda[BANDA_3D] = d + 3.0f;
+    float proyeccion[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proyeccion);
+    std::vector<t_imagen> vistas;
+    for (int k = 0; k < 2; k++) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glTranslatef(2.0f * k * DX / ANCHO_VENTANA, 2.0f * k * DY / ALTO_VENTANA, 0.0f);
+        glMultMatrixf(proyeccion);
+        vistas.push_back(Un_Arbol_A(d));
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(proyeccion);
+    glMatrixMode(GL_MODELVIEW);
+    long cubiertos = 0, distintos = 0;
+    for (int y = 0; y + DY < ALTO_VENTANA; y++)
+        for (int x = 0; x + DX < ANCHO_VENTANA; x++) {
+            cubiertos += vistas[0].cubierto(x, y);
+            for (int c = 0; c < 3; c++)
+                if (std::abs(vistas[0].at(x, y, c) - vistas[1].at(x + DX, y + DY, c)) > 2) {
+                    distintos++;
+                    break;
+                }
+        }
+    ASSERT_GT(cubiertos, 2000) << "the tree should cover part of the view";
+    EXPECT_LT(distintos, cubiertos / 10) << distintos << " of " << cubiertos << " pixels moved";
+}
+
+// Drawing runs from the nearest trees outwards whichever way the eye looks: with the depth
+// test off, the tree drawn last shows where two overlap, and that is the farther one, looking
+// along +x or along -x (the cells are stored in ascending x).
+TEST_F(Dibujo, NearerTreesAreDrawnFirstWhicheverWayTheEyeLooks) {
+    // In cells of their own (the cells are some 32 units a side).
+    const float cerca = 20.0f, lejos = 60.0f;
+    for (float sentido : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sentido > 0.0f ? "looking along +x" : "looking along -x");
+        // Two broad trees, one far behind the other and taller, both as pictures of one kind (a
+        // kind's trees are one batch).
+        Coloca({{sentido * cerca, 0.0f, ARBOL_FRONDOSO, 4.0f, 0.0f},
+                {sentido * lejos, 0.0f, ARBOL_FRONDOSO, 8.0f, 0.0f}});
+        bosque->fundido = 0.0f;
+        bosque->fin_banda[BANDA_3D] = 1.0f;
+        bosque->fin_banda[BANDA_OCTAEDRICA] = 1000.0f;
+        const float ojo[3] = {0.0f, 4.0f, 0.0f}, enfoque[3] = {sentido * 10.0f, 4.0f, 0.0f};
+        glDisable(GL_DEPTH_TEST);
+        const t_imagen sin_profundidad = Dibuja(ojo, enfoque);
+        glEnable(GL_DEPTH_TEST);
+        const t_imagen con_profundidad = Dibuja(ojo, enfoque);
+        ASSERT_EQ(2, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+        // Where the near tree shows with the depth test, the far one drawn over it shows without.
+        long cerca_vista = 0, tapada = 0;
+        for (int y = 0; y < ALTO_VENTANA; y++)
+            for (int x = 0; x < ANCHO_VENTANA; x++) {
+                if (!con_profundidad.cubierto(x, y) || !sin_profundidad.cubierto(x, y)) continue;
+                bool igual = true;
+                for (int c = 0; c < 3; c++)
+                    igual = igual && con_profundidad.at(x, y, c) == sin_profundidad.at(x, y, c);
+                cerca_vista++;
+                tapada += !igual;
+            }
+        ASSERT_GT(cerca_vista, 1000);
+        EXPECT_GT(tapada, 500) << "the far tree should be drawn after the near one";
     }
 }
 
@@ -538,6 +620,29 @@ TEST_F(Dibujo, PicturesCoverWhatTheTrueTreeCovers) {
         ASSERT_EQ(1, bosque->arboles_banda[caso.banda]);
         EXPECT_GE(IoU(verdad, foto), caso.minimo);
     }
+}
+
+// Looking down, a picture off the view's centre faces the eye from where its tree stands, as
+// its view was baked: turned to the camera's axes instead, it leans away from the silhouette
+// the view holds, and covers less of what the true tree covers (a small fir, whose thin crown
+// matches least of the three kinds even where the picture stands right).
+TEST_F(Dibujo, PicturesOffTheCentreLookingDownFaceTheEyeFromTheirTree) {
+    const float ojo[3] = {0.0f, 30.0f, 0.0f}, enfoque[3] = {30.0f, 0.0f, 0.0f};
+    double peor = 1.0;
+    for (float z : {-16.0f, 16.0f}) {
+        SCOPED_TRACE("tree at z " + std::to_string(z));
+        Coloca({{30.0f, z, ARBOL_ABETO, 4.0f, 0.0f}});
+        bosque->fundido = 0.0f;
+        std::fill(bosque->fin_banda, bosque->fin_banda + BANDAS_BOSQUE - 1, 1000.0f);
+        const t_imagen verdad = Dibuja(ojo, enfoque);
+        ASSERT_EQ(1, bosque->arboles_banda[BANDA_3D]);
+        bosque->fin_banda[BANDA_3D] = 1.0f;
+        const t_imagen foto = Dibuja(ojo, enfoque);
+        ASSERT_EQ(1, bosque->arboles_banda[BANDA_OCTAEDRICA]);
+        peor = std::min(peor, IoU(verdad, foto));
+    }
+    // Some 0.72 facing the eye from the tree, 0.61 facing the camera's axes.
+    EXPECT_GE(peor, 0.68);
 }
 
 // The octahedral view is the one of the tree's own turn, not of the opposite turn.

@@ -49,6 +49,13 @@ static const int HUECO_TIRA = 4;     // white pixels between panels
 // part of the path still sees some, and a truth frame is quick.
 static const t_ajustes_bosque AJUSTES_CORTOS = {1000, 100000, 3, 2, 3, 1};
 
+// The screen lattice an ordered dither repeats on (4 by 4 pixels), and its frequencies but the
+// constant one.
+static const int LADO_RETICULA = 4, FRECUENCIAS_RETICULA = LADO_RETICULA * LADO_RETICULA - 1;
+
+// A tree this many pixels tall or more that changes view is counted apart: a jump a viewer sees.
+static const float ALTO_SALTO_VISIBLE = 20.0f;
+
 // The path's parts, named as the report names them.
 static const char* const PARTES[] = {"paseo", "subida", "vuelo"};
 
@@ -124,6 +131,15 @@ static void Captura_Vista_Bosque(t_escena_bosque& e, std::vector<unsigned char>&
 // Strips
 //----------------------------------------------------------------------------------------------
 
+// A frame read back by Captura_Vista_Bosque as a picture, top row first.
+static t_imagen Imagen_Vista(const std::vector<unsigned char>& rgb) {
+    t_imagen p(ANCHO_VENTANA, ALTO_VENTANA, 3);
+    for (int y = 0; y < ALTO_VENTANA; y++)
+        std::copy_n(&rgb[3 * static_cast<size_t>(ALTO_VENTANA - 1 - y) * ANCHO_VENTANA],
+                    3 * ANCHO_VENTANA, p.en(0, y));
+    return p;
+}
+
 // A supersampled picture's colour, shrunk, top row first.
 static t_imagen Panel_Color(const t_imagen_fina& f) {
     t_imagen p(f.ancho / REDUCCION_TIRA, f.alto / REDUCCION_TIRA, 3);
@@ -175,6 +191,43 @@ static t_imagen Panel_Diferencia(const t_imagen_fina& verdad, const t_imagen_fin
 // The measures
 //----------------------------------------------------------------------------------------------
 
+// The forest's record of what each tree showed at its last frame: band plus 1 above the low
+// BITS_VISTA_MOSTRADA bits, the atlas view below, 0 for a tree not drawn.
+static const int BITS_VISTA_MOSTRADA = 16;
+struct t_lector_bosque {
+    static const std::vector<unsigned int>& mostrado(const c_bosque& b) { return b.mostrado; }
+};
+
+// Trees that changed from one frame of the forest to the next: of those drawn in both, how
+// many changed band, how many kept their picture band but changed view, and how many of those
+// stand ALTO_SALTO_VISIBLE pixels tall or more from the eye.
+struct t_cambios_arboles {
+    int banda = 0, vista = 0, vista_visible = 0;
+};
+
+static t_cambios_arboles Cambios_Arboles(const c_bosque& b, const std::vector<unsigned int>& antes,
+                                         const std::vector<unsigned int>& ahora, const float* ojo) {
+    t_cambios_arboles c;
+    // Pixels per unit of height at unit distance.
+    const float foco = 0.5f * ALTO_VENTANA /
+                       std::tan(0.5f * CAMPO_VERTICAL_ESCENA * static_cast<float>(M_PI) / 180.0f);
+    const unsigned int mascara = (1u << BITS_VISTA_MOSTRADA) - 1u;
+    for (size_t t = 0; t < ahora.size() && t < antes.size(); t++) {
+        if (antes[t] == 0 || ahora[t] == 0 || antes[t] == ahora[t]) continue;
+        if ((antes[t] & ~mascara) != (ahora[t] & ~mascara)) {
+            c.banda++;
+            continue;
+        }
+        c.vista++;
+        const float dx = b.posicion[3 * t] - ojo[0],
+                    dy = b.posicion[3 * t + 1] + b.escala[t] - ojo[1],
+                    dz = b.posicion[3 * t + 2] - ojo[2];
+        const float distancia = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (2.0f * b.escala[t] * foco >= ALTO_SALTO_VISIBLE * distancia) c.vista_visible++;
+    }
+    return c;
+}
+
 // Milliseconds of the process's processor time.
 static double Ms_Proceso() {
     timespec t;
@@ -192,6 +245,39 @@ static double Carga_Ahora() {
     return carga;
 }
 
+// How much of the cross-fade shows as a pattern fixed to the screen: the difference the fade
+// makes to the frame (the frame drawn with it less the one switching bands at once), in
+// luminance, folded onto the 4 by 4 pixel lattice of an ordered dither: the energy at the
+// lattice's 15 frequencies (what the fold's cells hold between them) over what 15 frequencies
+// hold on average (the energy about the mean over the number of pixels). About 1 for a pattern
+// that has nothing to do with the screen's lattice, as one following the trees; many times that
+// for a pattern fixed to the screen, however few pixels fade. 0 where the fade changes nothing.
+static double Reticula_Fundido(const std::vector<unsigned char>& con,
+                               const std::vector<unsigned char>& sin) {
+    const size_t n = con.size() / 3;
+    std::vector<double> d(n);
+    double media = 0.0;
+    for (size_t i = 0; i < n; i++) {
+        d[i] = 0.299 * (con[3 * i] - sin[3 * i]) + 0.587 * (con[3 * i + 1] - sin[3 * i + 1]) +
+               0.114 * (con[3 * i + 2] - sin[3 * i + 2]);
+        media += d[i];
+    }
+    media /= std::max<size_t>(n, 1);
+    double suma[LADO_RETICULA * LADO_RETICULA] = {}, total = 0.0;
+    int cuenta[LADO_RETICULA * LADO_RETICULA] = {};
+    for (size_t i = 0; i < n; i++) {
+        const int x = static_cast<int>(i % ANCHO_VENTANA), y = static_cast<int>(i / ANCHO_VENTANA);
+        const int c = (y % LADO_RETICULA) * LADO_RETICULA + x % LADO_RETICULA;
+        suma[c] += d[i] - media;
+        cuenta[c]++;
+        total += (d[i] - media) * (d[i] - media);
+    }
+    double reticula = 0.0;
+    for (int c = 0; c < LADO_RETICULA * LADO_RETICULA; c++)
+        if (cuenta[c] > 0) reticula += suma[c] * suma[c] / cuenta[c];
+    return total > 0.0 ? reticula / total * n / FRECUENCIAS_RETICULA : 0.0;
+}
+
 // Whether the compared frame i is the one nearest a strip's place on the path.
 static bool Es_Tira(int i, const t_ajustes_bosque& a) {
     const int tiras = std::min(a.tiras, static_cast<int>(sizeof T_TIRAS / sizeof T_TIRAS[0]));
@@ -207,9 +293,10 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
     const std::string ruta = dir + "/bosque.tsv";
     FILE* f = Abre_Informe(ruta);
     fprintf(f, "fotograma\tt\tparte\tojo_x\tojo_y\tojo_z\tk\tiou_fina\terror_rms_fina\t"
-               "cobertura_verdad\tarboles_3d\tarboles_octaedricos\tarboles_foto\tarboles_puntos\n");
+               "cobertura_verdad\tarboles_3d\tarboles_octaedricos\tarboles_foto\tarboles_puntos\t"
+               "fundido_cambio\tfundido_reticula\n");
     t_imagen_fina verdad, bosque;
-    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> rgb, sin_fundido, rgb_verdad;
     for (int i = 0; i < a.fotogramas; i++) {
         SDL_PumpEvents();
         const float t = a.fotogramas > 1 ? static_cast<float>(i) / (a.fotogramas - 1) : 0.0f;
@@ -220,25 +307,40 @@ static void Compara_Fotogramas(t_escena_bosque& e, const t_bandas& propias,
         Captura_Arboles(e, false, bosque);
         // Once more whole, for the trees in each band of this frame (the tiles count their own).
         Captura_Vista_Bosque(e, rgb);
+        // And without its cross-fade, for what the fade alone changes.
+        e.bosque->fundido = 0.0f;
+        Captura_Vista_Bosque(e, sin_fundido);
+        Pon_Bandas(*e.bosque, propias, false);
+        const float fundido_cambio = Cambio_Medio(sin_fundido, rgb);
+        const double fundido_reticula = Reticula_Fundido(rgb, sin_fundido);
         const t_medida_fina m = Compara_Fina(verdad, bosque);
         double cubierta = 0.0;
         for (float c : verdad.cobertura)
             cubierta += c;
         const int* n = e.bosque->arboles_banda;
-        fprintf(f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\n", i, t,
-                PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
-                e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
-                cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
-                n[BANDA_PUNTOS]);
+        fprintf(
+            f, "%d\t%.4f\t%s\t%.2f\t%.2f\t%.2f\t%d\t%.5f\t%.5f\t%.5f\t%d\t%d\t%d\t%d\t%.6f\t%.3f\n",
+            i, t, PARTES[Parte(t)], e.sdl->posicion_camara[0], e.sdl->posicion_camara[1],
+            e.sdl->posicion_camara[2], K_BOSQUE, m.iou, m.error_rms,
+            cubierta / verdad.cobertura.size(), n[BANDA_3D], n[BANDA_OCTAEDRICA], n[BANDA_FOTO],
+            n[BANDA_PUNTOS], fundido_cambio, fundido_reticula);
         printf("frame %2d (t %.3f, %s): coverage IoU %.3f, colour RMS %.3f\n", i, t,
                PARTES[Parte(t)], m.iou, m.error_rms);
         fflush(stdout);
         if (Es_Tira(i, a)) {
-            char nombre[32];
+            char nombre[64];
             snprintf(nombre, sizeof nombre, "/imagenes/bosque_%02d.png", i);
             Escribe_Entera(dir + nombre, Tira({Panel_Color(verdad), Panel_Color(bosque),
                                                Panel_Diferencia(verdad, bosque)},
                                               HUECO_TIRA));
+            // The frame at full size as a viewer sees it, the forest's and the truth's.
+            Pon_Bandas(*e.bosque, propias, true);
+            Captura_Vista_Bosque(e, rgb_verdad);
+            Pon_Bandas(*e.bosque, propias, false);
+            snprintf(nombre, sizeof nombre, "/imagenes/vista_bosque_%02d.png", i);
+            Escribe_Entera(dir + nombre, Imagen_Vista(rgb));
+            snprintf(nombre, sizeof nombre, "/imagenes/vista_verdad_%02d.png", i);
+            Escribe_Entera(dir + nombre, Imagen_Vista(rgb_verdad));
         }
     }
     Cierra_Informe(f, ruta);
@@ -250,12 +352,15 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
                         const std::string& dir) {
     const std::string ruta = dir + "/saltos.tsv";
     FILE* f = Abre_Informe(ruta);
-    fprintf(f, "racha\tfotograma\tt\tparte\tcambio_bosque\tcambio_verdad\n");
+    fprintf(f, "racha\tfotograma\tt\tparte\tcambio_bosque\tcambio_verdad\tarboles_cambian_banda\t"
+               "arboles_cambian_vista\tarboles_cambian_vista_visibles\n");
     const float paso = 1.0f / FRAMES_CAMINO_EJEMPLO;
     // The runs spread evenly from the path's start to its end.
     const float recorrido = 1.0f - (a.fotogramas_racha - 1) * paso;
     double suma_bosque = 0.0, suma_verdad = 0.0;
     std::vector<unsigned char> bosque, verdad, bosque_antes, verdad_antes;
+    std::vector<unsigned int> mostrado, mostrado_antes;
+    double suma_vistas = 0.0, suma_visibles = 0.0;
     for (int r = 0; r < a.rachas; r++) {
         const float t0 = a.rachas > 1 ? recorrido * r / (a.rachas - 1) : 0.0f;
         for (int j = 0; j < a.fotogramas_racha; j++) {
@@ -264,17 +369,24 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
             Coloca_Camino(e.sdl, t);
             Pon_Bandas(*e.bosque, propias, false);
             Captura_Vista_Bosque(e, bosque);
+            mostrado = t_lector_bosque::mostrado(*e.bosque);
             Pon_Bandas(*e.bosque, propias, true);
             Captura_Vista_Bosque(e, verdad);
             if (j > 0) {
                 const float cb = Cambio_Medio(bosque_antes, bosque);
                 const float cv = Cambio_Medio(verdad_antes, verdad);
+                const t_cambios_arboles ca =
+                    Cambios_Arboles(*e.bosque, mostrado_antes, mostrado, e.sdl->posicion_camara);
                 suma_bosque += cb;
                 suma_verdad += cv;
-                fprintf(f, "%d\t%d\t%.4f\t%s\t%.6f\t%.6f\n", r, j, t, PARTES[Parte(t)], cb, cv);
+                suma_vistas += ca.vista;
+                suma_visibles += ca.vista_visible;
+                fprintf(f, "%d\t%d\t%.4f\t%s\t%.6f\t%.6f\t%d\t%d\t%d\n", r, j, t, PARTES[Parte(t)],
+                        cb, cv, ca.banda, ca.vista, ca.vista_visible);
             }
             bosque_antes.swap(bosque);
             verdad_antes.swap(verdad);
+            mostrado_antes.swap(mostrado);
         }
         fprintf(stderr, "popping: run %d of %d\n", r + 1, a.rachas);
     }
@@ -283,6 +395,10 @@ static void Mide_Saltos(t_escena_bosque& e, const t_bandas& propias, const t_aju
            suma_bosque / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
            suma_verdad / std::max(1, a.rachas * (a.fotogramas_racha - 1)),
            suma_verdad > 0.0 ? suma_bosque / suma_verdad : 0.0);
+    printf(
+        "trees changing view from frame to frame: %.2f, of them %.0f pixels tall or more: %.2f\n",
+        suma_vistas / std::max(1, a.rachas * (a.fotogramas_racha - 1)), ALTO_SALTO_VISIBLE,
+        suma_visibles / std::max(1, a.rachas * (a.fotogramas_racha - 1)));
 }
 
 t_ajustes_bosque Ajustes_Bosque() {

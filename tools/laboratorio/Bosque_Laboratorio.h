@@ -7,7 +7,11 @@
 // IoU (sum of the lesser coverage over sum of the greater) and colour RMS. Along runs of
 // consecutive frames at the example's pace both are drawn as a viewer sees them (ground, fog)
 // and the mean change of the pixels from each frame to the next is taken: the forest's change
-// beyond the truth's is its popping (a tree changing band or view at once).
+// beyond the truth's is its popping (a tree changing band or view at once); beside it, from the
+// forest's own record, the trees that changed band or view, and those of them tall enough on
+// screen to be seen jumping. At the compared frames, what the cross-fade alone changes (the
+// frame with it against the frame switching bands at once) and the share of that change lying
+// on the screen's 4-pixel lattice, which a pattern fixed to the screen fills.
 //
 // Needs: the laboratory (its window, its true trees), the forest and its scene; runs from the run
 // directory.
@@ -35,8 +39,10 @@ t_ajustes_bosque Ajustes_Bosque();
 
 // Measures the forest against the truth and writes into dir: bosque.tsv (one line per compared
 // frame), saltos.tsv (one line per pair of consecutive frames), bosque_ajustes.tsv (the forest's
-// size and band ends, the time the part took and the machine's load) and the strips
-// imagenes/bosque_NN.png (NN the frame); prints a summary. The laboratory's light, fog and
+// size and band ends, the time the part took and the machine's load), the strips
+// imagenes/bosque_NN.png (NN the frame) and, for the same frames, the forest and the truth at
+// full size as a viewer sees them (imagenes/vista_bosque_NN.png, vista_verdad_NN.png); prints
+// a summary. The laboratory's light, fog and
 // culling are as they were afterwards.
 void Mide_Bosque(t_laboratorio& lab, const std::string& dir, const t_ajustes_bosque& ajustes);
 
