@@ -162,6 +162,8 @@ struct t_caso_rechazo {
 
 TEST(Ejemplo_Bosque, WhatItCannotDrawEndsItWithOneLine) {
     const std::string dir = Copia_Directorio_Ejecucion();
+    // A run by hand in the run directory may have left its screenshot there.
+    std::filesystem::remove(dir + CAPTURA);
     std::ofstream(dir + "/roto.json") << "{\"vistas\": [";
     std::ofstream(dir + "/roto.obj") << "esto no es un modelo\n";
     std::ofstream(dir + "/nunca.tsv")
