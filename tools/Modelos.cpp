@@ -17,7 +17,6 @@
 #include "Arboles_3D.h"
 #include "Contexto_OSMesa.h"
 #include "Escritura_Imagenes.h"
-#include "SDL_con_OpenGL.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/GltfMaterial.h>
@@ -45,6 +44,9 @@ static const t_formato FORMATOS[] = {{".obj", "obj"}, {".gltf", "gltf2"}, {".glb
 
 // The alpha below which a leaf's texels are cut, as the texture object's alpha test does.
 static const float CORTE_HOJA = 0.5f;
+
+// The off-screen context's size: the trees are compiled into display lists there, never drawn.
+static const int ANCHO_CONTEXTO = 64, ALTO_CONTEXTO = 64;
 
 //----------------------------------------------------------------------------------------------
 // The scene
@@ -148,7 +150,7 @@ static bool Genera_Modelos(const std::string& directorio) {
     if (hoja.empty() || !Escribe_Bytes(carpeta + "/" + HOJA, hoja)) return false;
 
     c_contexto_osmesa contexto;
-    if (!contexto.activa(ANCHO_VENTANA, ALTO_VENTANA)) return false;
+    if (!contexto.activa(ANCHO_CONTEXTO, ALTO_CONTEXTO)) return false;
     for (int tipo = 0; tipo < TIPOS_ARBOL_3D; tipo++) {
         const c_arbol_3D arbol(tipo, SEMILLAS_ARBOL_3D[tipo], nullptr);
         const std::unique_ptr<aiScene> escena = Escena(arbol);

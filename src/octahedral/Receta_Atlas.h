@@ -93,6 +93,21 @@ struct t_modelo_atlas {
     int num_vertices = 0;
 };
 
+// The atlas's model of anything that holds, under these names, a display list (lista), its box
+// (caja_minimo, caja_maximo) and its vertices (vertices, a vector of x, y, z): a true tree, or a
+// model read from a file. The vertices are the object's; it must outlive the bake.
+template <class T> t_modelo_atlas Modelo_Atlas(const T& objeto) {
+    t_modelo_atlas m;
+    m.lista = objeto.lista;
+    for (int e = 0; e < 3; e++) {
+        m.caja_minimo[e] = objeto.caja_minimo[e];
+        m.caja_maximo[e] = objeto.caja_maximo[e];
+    }
+    m.vertices = objeto.vertices.data();
+    m.num_vertices = static_cast<int>(objeto.vertices.size() / 3);
+    return m;
+}
+
 // Told after each cell baked, with how many of how many are done.
 typedef void (*t_progreso_atlas)(void* datos, int hechas, int total);
 

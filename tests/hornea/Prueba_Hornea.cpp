@@ -355,12 +355,7 @@ TEST(Receta, ANamedRecipeWithSingleOptionsIsBakedAndRecorded) {
     receta.lado_celda = 32;
     receta.alto_perspectiva = 64.0f;
     c_atlas_octaedrico horneado(receta);
-    t_modelo_atlas origen;
-    origen.lista = m.lista;
-    std::copy(m.caja_minimo, m.caja_minimo + 3, origen.caja_minimo);
-    std::copy(m.caja_maximo, m.caja_maximo + 3, origen.caja_maximo);
-    origen.vertices = m.vertices.data();
-    origen.num_vertices = static_cast<int>(m.vertices.size() / 3);
+    const t_modelo_atlas origen = Modelo_Atlas(m);
     Restablece_Estado();
     c_luz luz;
     Prepara_Luz_Horneado(luz);

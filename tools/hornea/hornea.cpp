@@ -562,12 +562,7 @@ int main(int argc, char* argv[]) {
 
     c_luz luz;
     Prepara_Luz_Horneado(luz);
-    t_modelo_atlas origen;
-    origen.lista = modelo.lista;
-    std::copy(modelo.caja_minimo, modelo.caja_minimo + 3, origen.caja_minimo);
-    std::copy(modelo.caja_maximo, modelo.caja_maximo + 3, origen.caja_maximo);
-    origen.vertices = modelo.vertices.data();
-    origen.num_vertices = static_cast<int>(modelo.vertices.size() / 3);
+    const t_modelo_atlas origen = Modelo_Atlas(modelo);
 
     c_atlas_octaedrico atlas(o.receta);
     t_progreso progreso;

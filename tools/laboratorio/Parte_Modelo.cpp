@@ -120,12 +120,7 @@ static std::vector<t_tecnica> Filas_Modelo(t_laboratorio& lab, const c_modelo& m
     tecnicas[0].dibuja = Dibuja_Modelo;
     tecnicas[0].datos = &colocacion;
     tecnicas[0].referencia = true;
-    t_modelo_atlas origen;
-    origen.lista = modelo.lista;
-    std::copy(modelo.caja_minimo, modelo.caja_minimo + 3, origen.caja_minimo);
-    std::copy(modelo.caja_maximo, modelo.caja_maximo + 3, origen.caja_maximo);
-    origen.vertices = modelo.vertices.data();
-    origen.num_vertices = static_cast<int>(modelo.vertices.size() / 3);
+    const t_modelo_atlas origen = Modelo_Atlas(modelo);
     for (int r = 0; r < NUMERO_RECETAS_ATLAS; r++) {
         const t_receta_nombrada& receta = RECETAS_ATLAS[r];
         if (receta.receta.con_normales || !Medida(receta.nombre)) continue;

@@ -75,17 +75,6 @@ static void Prepara_Horneador(t_laboratorio& lab, int tipo, c_horneador& h) {
     h.luz = lab.luz;
 }
 
-// A kind's tree as the library bakes an atlas from it.
-static t_modelo_atlas Modelo_Atlas(const c_arbol_3D& arbol) {
-    t_modelo_atlas m;
-    m.lista = arbol.lista;
-    std::copy(arbol.caja_minimo, arbol.caja_minimo + 3, m.caja_minimo);
-    std::copy(arbol.caja_maximo, arbol.caja_maximo + 3, m.caja_maximo);
-    m.vertices = arbol.vertices.data();
-    m.num_vertices = static_cast<int>(arbol.vertices.size() / 3);
-    return m;
-}
-
 // Before a frame: the atlases of the kinds it shows baked if they are not yet, then the frame
 // cleared again, since a bake draws in the frame's corner.
 static void Prepara_Octaedrica(t_laboratorio& lab, int lado, int tipo, void* datos) {
