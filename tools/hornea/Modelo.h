@@ -26,11 +26,13 @@ class c_luz;
 
 // Which of the file's axes points up: Y (glTF, most OBJ exporters) or Z (Blender's and CAD's own
 // axes); a Z-up file is turned so that its Z becomes Y and its -Y the framework's +Z (its front).
-enum t_arriba_modelo { ARRIBA_Y, ARRIBA_Z };
+// Both enumerations have a fixed type, so that a value that is neither of theirs (read from a
+// file or a caller's number) is one carga can refuse rather than one a program may not hold.
+enum t_arriba_modelo : int { ARRIBA_Y, ARRIBA_Z };
 
 // The point a model stands on: the bottom of its box under the box's centre, or its own origin
 // (an exporter's pivot at the trunk's foot, roots going below it).
-enum t_pie_modelo { PIE_CAJA, PIE_ORIGEN };
+enum t_pie_modelo : int { PIE_CAJA, PIE_ORIGEN };
 
 // How a model file is read; the defaults read it as it is.
 struct t_opciones_modelo {
