@@ -53,7 +53,8 @@ static const float GRADOS = 57.29577951f;
 static const int LADO_FUNDIDO = 64, UMBRALES_FUNDIDO = 16;
 // A dissolve texel's size on screen, in pixels, at the distance where its fade ends.
 static const float PIXELES_CELDA_FUNDIDO = 1.5f;
-// The seed of the dissolve's thresholds: every forest dissolves alike.
+// Where the shuffling of the dissolve's thresholds starts: fixed, so that a tree fades through
+// the same texels in every run and every forest.
 static const unsigned int SEMILLA_FUNDIDO = 12345u;
 
 // The texture unit the dissolve is read on (the atlas and the leaf are on the first).
@@ -64,7 +65,7 @@ static const GLenum UNIDAD_FUNDIDO = GL_TEXTURE1;
 //----------------------------------------------------------------------------------------------
 
 // Each texel's threshold, 0 to UMBRALES_FUNDIDO - 1: a shuffled permutation in every 4 by 4
-// block (a linear congruential sequence from the fixed seed).
+// block, shuffled by a small pseudo-random generator started at SEMILLA_FUNDIDO.
 static std::vector<int> Umbrales_Fundido() {
     std::vector<int> umbral(LADO_FUNDIDO * LADO_FUNDIDO);
     unsigned int estado = SEMILLA_FUNDIDO;
